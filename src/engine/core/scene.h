@@ -1,0 +1,71 @@
+#pragma once
+// The running scene: its root objects, the tick lists and the lifecycle bookkeeping
+// (first-frame hooks waiting to run, destruction deferred to the end of the frame).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/component.h"
+#include "engine/core/tick_list.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+class Scene {
+ public:
+  Scene() = default;
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  /// First active object with this name, searched depth-first from the roots.
+  SceneObject* Find(std::string_view name) const;
+  /// Every active object with this tag.
+  void FindWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+
+  void RunPendingStarts();
+  void PhysicsTick() { Walk(physics_, &Component::PhysicsTick); }
+  void FrameTick() { Walk(frame_, &Component::FrameTick); }
+  void LateTick() { Walk(late_, &Component::LateTick); }
+  void FlushDestroyed();
+  /// Destroys every object now (end of the run).
+  void Clear();
+
+  std::size_t frameTickCount() const { return frame_.size(); }
+
+  // Host internals, used by SceneObject and Component.
+  void AdoptRoot(std::unique_ptr<SceneObject> object);
+  std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* object);
+  void QueueDestroy(Object* object);
+  /// Runs creation then enable hooks over a subtree that just became active in the hierarchy.
+  void ActivateTree(SceneObject& root);
+  void DeactivateTree(SceneObject& root);
+  void CreateAndEnable(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void DestroyNow(Object* object);
+  bool walking() const { return walking_ > 0; }
+
+ private:
+  template <class Fn>
+  void Walk(TickList& list, Fn hook) {
+    ++walking_;
+    list.ForEach([hook](Component* c) { (c->*hook)(); });
+    --walking_;
+  }
+  void DestroyComponentNow(Component& c);
+  void DestroyObjectNow(SceneObject& o);
+  void TearDown(SceneObject& o);
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  TickList frame_{0}, late_{1}, physics_{2};
+  std::vector<InstanceId> pendingStart_;
+  std::vector<InstanceId> destroyQueue_;
+  int walking_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+void Transform::Touch() { ++stamp_; }
+
+std::uint64_t Transform::changeStamp() const {
+  std::uint64_t sum = 0;
+  for (const Transform* t = this; t; t = t->parent()) sum += t->stamp_;
+  return sum;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Touch();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q.Normalized();
+  Touch();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Transform* Transform::parent() const {
+  SceneObject* p = sceneObject().parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+static float SafeInverse(float v) { return (v > -1e-8f && v < 1e-8f) ? 0.0f : 1.0f / v; }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  const Vector3 s = lossyScale();
+  const Vector3 local = Quaternion::Inverse(rotation()) * (world - position());
+  return {local.x * SafeInverse(s.x), local.y * SafeInverse(s.y), local.z * SafeInverse(s.z)};
+}
+
+void Transform::SetPosition(Vector3 p) {
+  const Transform* par = parent();
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+  const Transform* par = parent();
+  SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+  const Vector3 dir = worldTarget - position();
+  if (dir.SqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  const Vector3 pos = position();
+  const Quaternion rot = rotation();
+  const Vector3 scale = lossyScale();
+  sceneObject().SetParentInternal(newParent ? &newParent->sceneObject() : nullptr, -1);
+  if (parent() != newParent) return;  // refused
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    const Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
+    SetLocalScale({scale.x * SafeInverse(ps.x), scale.y * SafeInverse(ps.y), scale.z * SafeInverse(ps.z)});
+  } else {
+    Touch();
+  }
+}
+
+int Transform::childCount() const { return static_cast<int>(sceneObject().children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& c = sceneObject().children();
+  if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+  return &c[static_cast<std::size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* t = this;
+  std::size_t start = 0;
+  while (t && start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (const auto& child : t->sceneObject().children()) {
+      if (child->name() == part) {
+        next = &child->transform();
+        break;
+      }
+    }
+    t = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(t == this ? nullptr : t);
+}
+
+Transform* Transform::root() const { return &sceneObject().root()->transform(); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  const SceneObject* p = sceneObject().parent();
+  if (!p) return 0;
+  const auto& list = p->children();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == &sceneObject()) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  SceneObject* p = sceneObject().parent();
+  if (!p) return;
+  auto& list = p->children_;
+  const int from = GetSiblingIndex();
+  const int last = static_cast<int>(list.size()) - 1;
+  const int to = index < 0 ? 0 : (index > last ? last : index);
+  if (from == to) return;
+  auto owned = std::move(list[static_cast<std::size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+}  // namespace engine

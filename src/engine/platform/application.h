@@ -1,0 +1,44 @@
+#pragma once
+// Facts and requests about the running app and its device: frame-rate target, screen sleep,
+// product identity, opening a web page.
+#include <string>
+
+namespace engine {
+
+namespace detail {
+struct ApplicationState {
+  int targetFrameRate = -1;
+  int refreshRate = 60;
+  bool keepScreenOn = false;
+  std::string productName;
+  std::string identifier;
+};
+}  // namespace detail
+
+class Application {
+ public:
+  /// Frames per second the loop aims for; 0 or less means as fast as possible.
+  static int targetFrameRate() { return s_.targetFrameRate; }
+  static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  /// Refresh rate of the screen's current mode in Hz (60 when there is no screen).
+  static int screenRefreshRate() { return s_.refreshRate; }
+  static void SetScreenRefreshRate(int hz) { s_.refreshRate = hz > 0 ? hz : 60; }
+  /// True while the screen must never dim or sleep.
+  static bool keepScreenOn() { return s_.keepScreenOn; }
+  static void SetKeepScreenOn(bool on);
+
+  static const std::string& productName() { return s_.productName; }
+  /// Reverse-domain package identifier of the app.
+  static const std::string& identifier() { return s_.identifier; }
+  static void SetIdentity(std::string productName, std::string identifier);
+
+  /// Opens a web address in the user's browser without a shell. Returns false when it cannot.
+  static bool OpenURL(const std::string& url);
+
+ private:
+  using State = detail::ApplicationState;
+
+  static inline State s_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+  void OnCreate() override { g_calls.push_back(tag + ".create"); }
+  void OnEnable() override { g_calls.push_back(tag + ".enable"); }
+  void OnFirstFrame() override { g_calls.push_back(tag + ".first"); }
+  void PhysicsTick() override { g_calls.push_back(tag + ".physics"); }
+  void FrameTick() override { g_calls.push_back(tag + ".frame"); }
+  void LateTick() override { g_calls.push_back(tag + ".late"); }
+  void OnDisable() override { g_calls.push_back(tag + ".disable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ".destroy"); }
+};
+
+class Quiet : public Component {};
+
+Recorder* AddRecorder(SceneObject* o, const std::string& tag) {
+  auto* r = o->AddComponent<Recorder>();
+  r->tag = tag;
+  return r;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  Runtime rt;
+};
+
+TEST_F(LifecycleTest, TickMaskFollowsOverrides) {
+  EXPECT_EQ(TickMaskOf<Recorder>(), kTickFrame | kTickLate | kTickPhysics);
+  EXPECT_EQ(TickMaskOf<Quiet>(), kTickNone);
+}
+
+TEST_F(LifecycleTest, OrderOfHooksOverTwoFrames) {
+  SceneObject* o = SceneObject::Create("a");
+  o->AddComponent<Recorder>();  // created with tag "r", before the tag is set
+  g_calls.clear();
+  Time::SetFixedDeltaTime(1.0f / 60.0f);
+  rt.Frame(1.0f / 60.0f);
+  rt.Frame(1.0f / 60.0f);
+  const std::vector<std::string> expected{"r.first",   "r.physics", "r.frame", "r.late",
+                                          "r.physics", "r.frame",   "r.late"};
+  EXPECT_EQ(g_calls, expected);
+  Time::SetFixedDeltaTime(1.0f / 50.0f);
+}
+
+TEST_F(LifecycleTest, DeactivationCascadesAndReactivationDoesNotRecreate) {
+  SceneObject* parent = SceneObject::Create("p");
+  SceneObject* child = SceneObject::Create("c", parent);
+  AddRecorder(child, "c");
+  rt.Frame(0.01f);
+  g_calls.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  rt.Frame(0.01f);
+  parent->SetActive(true);
+  rt.Frame(0.01f);
+  const std::vector<std::string> expected{"c.disable", "c.enable", "c.frame", "c.late"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {
+  SceneObject* o = SceneObject::Create("o");
+  o->SetActive(false);
+  AddRecorder(o, "x");
+  EXPECT_TRUE(g_calls.empty());
+  o->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"x.create", "x.enable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
+  SceneObject* o = SceneObject::Create("o");
+  Ref<SceneObject> ref(o);
+  class Killer : public Component {
+   public:
+    void FrameTick() override { SceneObject::Destroy(&sceneObject()); }
+  };
+  o->AddComponent<Killer>();
+  AddRecorder(o, "k");
+  rt.Frame(0.01f);
+  EXPECT_FALSE(ref);
+  // The recorder still ticked in the frame of the request, then was torn down.
+  const std::vector<std::string> tail(g_calls.end() - 4, g_calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"k.frame", "k.late", "k.disable", "k.destroy"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoTicksAndNoFirstFrameUntilEnabled) {
+  SceneObject* o = SceneObject::Create("o");
+  Recorder* r = AddRecorder(o, "d");
+  r->SetEnabled(false);
+  g_calls.clear();
+  rt.Frame(0.01f);
+  EXPECT_TRUE(g_calls.empty());
+  r->SetEnabled(true);
+  rt.Frame(0.01f);
+  EXPECT_EQ(g_calls.front(), "d.enable");
+  EXPECT_EQ(g_calls[1], "d.first");
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsAndGameTimeButNotRealTime) {
+  SceneObject* o = SceneObject::Create("o");
+  AddRecorder(o, "t");
+  Time::SetTimeScale(0);
+  g_calls.clear();
+  const double game = Time::time();
+  for (int i = 0; i < 10; ++i) rt.Frame(0.05f);
+  EXPECT_EQ(Time::time(), game);
+  EXPECT_NEAR(Time::unscaledTime(), 0.5, 1e-6);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.physics"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.frame"), 10);
+  Time::SetTimeScale(1);
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringTicksStartNextFrame) {
+  class Spawner : public Component {
+   public:
+    void FrameTick() override {
+      if (!done) AddRecorder(SceneObject::Create("late"), "n");
+      done = true;
+    }
+    bool done = false;
+  };
+  SceneObject::Create("s")->AddComponent<Spawner>();
+  rt.Frame(0.01f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.create", "r.enable"}));
+  rt.Frame(0.01f);
+  EXPECT_EQ(g_calls[2], "n.first");
+}
+
+TEST_F(LifecycleTest, HandlesReadAbsentAfterDestroyEvenWhenSlotsAreReused) {
+  SceneObject* a = SceneObject::Create("a");
+  Ref<SceneObject> ra(a);
+  const InstanceId id = a->GetInstanceID();
+  SceneObject::DestroyImmediate(a);
+  EXPECT_FALSE(ra);
+  SceneObject* b = SceneObject::Create("b");
+  EXPECT_NE(b->GetInstanceID(), id);
+  EXPECT_EQ(Object::Find(id), nullptr);
+}
+
+}  // namespace
