@@ -4,12 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
 
 namespace engine {
 
-Runtime::Runtime() : previous_(current_), scene_(std::make_unique<Scene>()) {
+Runtime::Runtime()
+    : previous_(current_), scene_(std::make_unique<Scene>()), resources_(std::make_unique<Resources>()) {
   current_ = this;
   const float fixed = Time::s_.fixedDeltaTime;
   Time::s_ = {};
@@ -20,6 +22,7 @@ Runtime::~Runtime() {
   // Objects are torn down while this runtime is still current: their hooks may reach it.
   scene_->Clear();
   scene_.reset();
+  resources_.reset();
   current_ = previous_;
 }
 

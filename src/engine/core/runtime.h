@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class Resources;
+
 struct LoopOptions {
   /// Stop after this many frames (0: no limit).
   std::uint64_t frames = 0;
@@ -48,6 +50,7 @@ class Runtime {
   Scene& scene() { return *scene_; }
   RoutineScheduler& routines() { return routines_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  Resources& resources() { return *resources_; }
 
   /// One frame with a real-time step of `realDelta` seconds.
   void Frame(float realDelta);
@@ -76,6 +79,8 @@ class Runtime {
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
   std::unique_ptr<Scene> scene_;
+  // After the queue: its destructor joins the loader threads that post to the queue.
+  std::unique_ptr<Resources> resources_;
   std::vector<ServiceEntry> physicsServices_, frameServices_;
   int nextServiceId_ = 1;
   double physicsAccumulator_ = 0;

@@ -1,0 +1,75 @@
+#pragma once
+// Resources by path: data assets and object templates read from JSON files under the asset root
+// ("Datas/_List/Skins" -> <root>/Datas/_List/Skins.json). Loaded once and kept for the runtime.
+// Every failure (missing file, bad JSON, unknown class or field, wrong type, dangling reference)
+// is one log line naming the file and the JSON path, and the load yields nothing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/data_asset.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+/// An asynchronous load. Completes on the main thread; routines poll `isDone`.
+struct ResourceRequest {
+  std::string path;
+  bool isDone = false;
+  float progress = 0;
+  /// The loaded data asset or template root, or nullptr when the load failed.
+  Object* asset = nullptr;
+  template <class T>
+  T* As() const;
+};
+
+class Resources {
+ public:
+  Resources();
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  /// The resources of the current runtime.
+  static Resources& Get();
+
+  /// Folder that holds the assets. Default: the VL_ASSETS environment variable, else the
+  /// source tree's assets folder.
+  static void SetRoot(std::string dir);
+  static const std::string& root();
+
+  /// The prototype root of a template (never in the scene; instantiate it), or nullptr.
+  SceneObject* LoadTemplate(const std::string& path);
+  /// A data asset of type T, or nullptr (also when the file holds another type).
+  template <class T>
+  T* Load(const std::string& path) {
+    return dynamic_cast<T*>(LoadAsset(path));
+  }
+  DataAsset* LoadAsset(const std::string& path);
+  /// Reads and parses on a worker thread; builds the objects on the main thread.
+  std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path,
+                                             std::function<void(Object*)> done = nullptr);
+  /// True when a resource file exists at the path.
+  bool Exists(const std::string& path) const;
+  void UnloadAll();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+template <class T>
+T* ResourceRequest::As() const {
+  if constexpr (std::is_base_of_v<SceneObject, T>) {
+    return dynamic_cast<T*>(asset);
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    auto* o = dynamic_cast<SceneObject*>(asset);
+    return o ? o->GetComponent<T>() : nullptr;
+  } else {
+    return dynamic_cast<T*>(asset);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/type_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_hooks;
+
+enum class Mode { Walk, Ride };
+
+struct Tuning {
+  float speed = 1;
+  std::vector<int> steps;
+  static void Reflect(TypeBuilder<Tuning>& t) { t.Field("speed", &Tuning::speed).Field("steps", &Tuning::steps); }
+};
+
+class Palette : public DataAsset {
+ public:
+  std::vector<Color> colors;
+  std::string title;
+  static void Reflect(TypeBuilder<Palette>& t) { t.Field("colors", &Palette::colors).Field("title", &Palette::title); }
+};
+
+class Rider : public Component {
+ public:
+  int lives = 3;
+  Mode mode = Mode::Walk;
+  Vector3 offset;
+  Tuning tuning;
+  Ref<Transform> wheel;
+  Ref<Rider> self;
+  AssetRef<Palette> palette;
+  static void Reflect(TypeBuilder<Rider>& t) {
+    t.Field("lives", &Rider::lives)
+        .Field("mode", &Rider::mode)
+        .Field("offset", &Rider::offset)
+        .Field("tuning", &Rider::tuning)
+        .Field("wheel", &Rider::wheel)
+        .Field("self", &Rider::self)
+        .Field("palette", &Rider::palette);
+  }
+  void OnCreate() override { g_hooks.push_back("create:" + name()); }
+  void OnEnable() override { g_hooks.push_back("enable:" + name()); }
+};
+
+class Wheel : public Component {
+ public:
+  float radius = 0.3f;
+  static void Reflect(TypeBuilder<Wheel>& t) { t.Field("radius", &Wheel::radius); }
+  void OnCreate() override { g_hooks.push_back("create:" + name()); }
+  void OnEnable() override { g_hooks.push_back("enable:" + name()); }
+};
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::RegisterComponent<Rider>("Rider");
+    TypeRegistry::RegisterComponent<Wheel>("Wheel");
+    TypeRegistry::RegisterAsset<Palette>("Palette");
+    dir_ = fs::temp_directory_path() / ("vl_templates_" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "Prefabs");
+    previousRoot_ = Resources::root();
+    Resources::SetRoot(dir_.string());
+    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) errors_.emplace_back(line);
+    });
+    Log::SetStderr(false);
+    g_hooks.clear();
+    Write("Datas/Palette", R"({"type": "Palette", "title": "Warm", "colors": ["#FF0000", [0, 1, 0]]})");
+    Write("Prefabs/Bike", R"({
+      "name": "Bike", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "components": [{"type": "Rider", "lives": 5, "mode": 1, "offset": {"y": 2},
+                      "tuning": {"speed": 7.5, "steps": [1, 2]},
+                      "wheel": "Frame/Wheel", "self": ".", "palette": "Datas/Palette"}],
+      "children": [{"name": "Frame", "children": [
+          {"name": "Wheel", "position": [0, 0, 1], "components": [{"type": "Wheel", "radius": 0.4}]}]}]
+    })");
+  }
+  void TearDown() override {
+    Log::RemoveSink(sink_);
+    Log::SetStderr(true);
+    Resources::SetRoot(previousRoot_);
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& path, const std::string& text) {
+    const fs::path file = dir_ / (path + ".json");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+
+  Runtime rt;
+  fs::path dir_;
+  std::string previousRoot_;
+  int sink_ = 0;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(TemplateTest, LoadsFieldsAndInstantiatesWithReferencesRedirected) {
+  SceneObject* proto = Resources::Get().LoadTemplate("Prefabs/Bike");
+  ASSERT_NE(proto, nullptr) << (errors_.empty() ? "" : errors_[0]);
+  EXPECT_FALSE(proto->inScene());
+  EXPECT_TRUE(g_hooks.empty()) << "templates never run hooks";
+  EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Bike"), proto) << "loaded once";
+
+  SceneObject* copy = Instantiate(*proto);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Bike(Clone)");
+  EXPECT_EQ(copy->tag(), "Player");
+  EXPECT_EQ(copy->layer(), 3);
+  auto* rider = copy->GetComponent<Rider>();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_EQ(rider->lives, 5);
+  EXPECT_EQ(rider->mode, Mode::Ride);
+  EXPECT_EQ(rider->offset, Vector3(0, 2, 0));
+  EXPECT_FLOAT_EQ(rider->tuning.speed, 7.5f);
+  EXPECT_EQ(rider->tuning.steps, (std::vector<int>{1, 2}));
+  // References land on the copy, not on the template.
+  Transform* wheel = copy->transform().Find("Frame/Wheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(rider->wheel.Get(), wheel);
+  EXPECT_EQ(rider->self.Get(), rider);
+  EXPECT_NEAR(wheel->position().x, 2.0f, 1e-4f);  // yaw 90 turns the child's +Z into +X
+  ASSERT_NE(rider->palette.Get(), nullptr);
+  EXPECT_EQ(rider->palette->title, "Warm");
+  EXPECT_EQ(rider->palette->colors[0], Color(1, 0, 0, 1));
+  // Every creation hook of the tree before any enable hook.
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"create:Bike(Clone)", "create:Wheel", "enable:Bike(Clone)",
+                                               "enable:Wheel"}));
+  // A copy of a live object copies its current values.
+  rider->lives = 9;
+  SceneObject* second = Instantiate(*copy);
+  EXPECT_EQ(second->GetComponent<Rider>()->lives, 9);
+  EXPECT_EQ(second->GetComponent<Rider>()->self.Get(), second->GetComponent<Rider>());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(TemplateTest, BadInputIsOneLineNamingFileAndPathAndYieldsNothing) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expect;  // part of the error line
+  };
+  const Case cases[] = {
+      {"BadJson", "{\n \"name\": \"x\",\n }", "line 3"},
+      {"UnknownClass", R"({"components": [{"type": "Nope"}]})", "/components/0: unknown component class \"Nope\""},
+      {"UnknownField", R"({"components": [{"type": "Wheel", "size": 1}]})", "/components/0/size: unknown field"},
+      {"WrongType", R"({"components": [{"type": "Wheel", "radius": "big"}]})", "/components/0/radius: expected a number"},
+      {"Dangling", R"({"components": [{"type": "Rider", "wheel": "Missing"}]})", "/components/0/wheel: dangling"},
+      {"WrongRefType", R"({"components": [{"type": "Rider", "self": "Child"}], "children": [{"name": "Child"}]})",
+       "has no such component"},
+      {"MissingAsset", R"({"components": [{"type": "Rider", "palette": "Datas/None"}]})", "missing resource"},
+      {"BadEnumLayer", R"({"layer": 40})", "/layer: layer must be 0..31"},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    Write(std::string("Bad/") + c.name, c.text);
+    EXPECT_EQ(Resources::Get().LoadTemplate(std::string("Bad/") + c.name), nullptr) << c.name;
+    ASSERT_EQ(errors_.size(), 1u) << c.name;
+    EXPECT_NE(errors_[0].find(std::string("Bad/") + c.name + ".json"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(c.expect), std::string::npos) << c.name << ": " << errors_[0];
+  }
+  errors_.clear();
+  EXPECT_EQ(Resources::Get().LoadTemplate("Nowhere/Thing"), nullptr);
+  EXPECT_EQ(Resources::Get().LoadTemplate("../etc/passwd"), nullptr);
+  EXPECT_EQ(Resources::Get().Load<Palette>("Prefabs/Bike"), nullptr);  // a template, not a data asset
+  EXPECT_EQ(errors_.size(), 3u);
+}
+
+TEST_F(TemplateTest, AsynchronousLoadCompletesOnTheMainThreadInALaterFrame) {
+  auto request = Resources::Get().LoadAsync("Datas/Palette");
+  EXPECT_FALSE(request->isDone);
+  for (int i = 0; i < 200 && !request->isDone; ++i) {
+    rt.Frame(1.0f / 60.0f);
+    if (!request->isDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(request->isDone);
+  auto* palette = request->As<Palette>();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->name(), "Palette");
+  EXPECT_EQ(Resources::Get().Load<Palette>("Datas/Palette"), palette);
+  auto missing = Resources::Get().LoadAsync("Datas/Gone");
+  for (int i = 0; i < 200 && !missing->isDone; ++i) {
+    rt.Frame(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(missing->isDone);
+  EXPECT_EQ(missing->asset, nullptr);
+}
+
+}  // namespace
