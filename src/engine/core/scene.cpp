@@ -77,9 +77,9 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* object) {
   return nullptr;
 }
 
-void Scene::ActivateTree(SceneObject& root) {
+void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
   std::vector<InstanceId> objects;
-  CollectActive(root, objects);
+  for (SceneObject* root : roots) CollectActive(*root, objects);
   // Every creation hook of the tree runs before any enable hook.
   for (InstanceId id : objects) {
     auto* o = static_cast<SceneObject*>(Object::Find(id));

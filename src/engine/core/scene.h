@@ -28,9 +28,15 @@ class Scene {
   void FindWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
 
   void RunPendingStarts();
-  void PhysicsTick() { Walk(physics_, &Component::PhysicsTick); }
-  void FrameTick() { Walk(frame_, &Component::FrameTick); }
-  void LateTick() { Walk(late_, &Component::LateTick); }
+  void PhysicsTick() {
+    Walk(physics_, [](Component* c) { c->PhysicsTick(); });
+  }
+  void FrameTick() {
+    Walk(frame_, [](Component* c) { c->FrameTick(); });
+  }
+  void LateTick() {
+    Walk(late_, [](Component* c) { c->LateTick(); });
+  }
   void FlushDestroyed();
   /// Destroys every object now (end of the run).
   void Clear();
@@ -42,7 +48,8 @@ class Scene {
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* object);
   void QueueDestroy(Object* object);
   /// Runs creation then enable hooks over a subtree that just became active in the hierarchy.
-  void ActivateTree(SceneObject& root);
+  void ActivateTree(SceneObject& root) { ActivateTrees({&root}); }
+  void ActivateTrees(const std::vector<SceneObject*>& roots);
   void DeactivateTree(SceneObject& root);
   void CreateAndEnable(Component& c);
   void Enable(Component& c);
@@ -52,9 +59,9 @@ class Scene {
 
  private:
   template <class Fn>
-  void Walk(TickList& list, Fn hook) {
+  void Walk(TickList& list, Fn&& hook) {
     ++walking_;
-    list.ForEach([hook](Component* c) { (c->*hook)(); });
+    list.ForEach(hook);
     --walking_;
   }
   void DestroyComponentNow(Component& c);

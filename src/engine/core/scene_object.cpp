@@ -177,6 +177,29 @@ SceneObject* SceneObject::AddToScene(std::unique_ptr<SceneObject> tree, SceneObj
   return o;
 }
 
+void SceneObject::AddRootsToScene(std::vector<std::unique_ptr<SceneObject>> trees) {
+  Scene* scene = CurrentScene();
+  if (!scene) return;
+  std::vector<SceneObject*> active;
+  for (auto& tree : trees) {
+    SceneObject* o = tree.get();
+    o->MarkInScene();
+    o->parent_ = nullptr;
+    o->RefreshActive(true);
+    scene->AdoptRoot(std::move(tree));
+    if (o->activeInHierarchy_) active.push_back(o);
+  }
+  scene->ActivateTrees(active);
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneObject::ReleasePrototypeChildren() {
+  assert(!inScene_);
+  std::vector<std::unique_ptr<SceneObject>> out;
+  out.swap(children_);
+  for (auto& c : out) c->parent_ = nullptr;
+  return out;
+}
+
 void SceneObject::AdoptPrototypeChild(std::unique_ptr<SceneObject> child) {
   assert(!inScene_ && !child->inScene_);
   child->parent_ = this;

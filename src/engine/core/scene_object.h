@@ -67,6 +67,11 @@ class SceneObject final : public Object {
   /// Moves a detached tree (built by a template loader) into the scene under `parent` (or at the
   /// root), keeping its local placement, and runs the creation and enable hooks of what is active.
   static SceneObject* AddToScene(std::unique_ptr<SceneObject> tree, SceneObject* parent);
+  /// Several detached trees at the root at once (a scene load): all creation hooks of all of them
+  /// run before any enable hook.
+  static void AddRootsToScene(std::vector<std::unique_ptr<SceneObject>> trees);
+  /// Takes the children out of a detached object.
+  std::vector<std::unique_ptr<SceneObject>> ReleasePrototypeChildren();
   /// Adds a detached child under a detached (template) object, while a tree is being built.
   void AdoptPrototypeChild(std::unique_ptr<SceneObject> child);
 
