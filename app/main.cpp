@@ -1,1 +1,153 @@
-int main() { return 0; }
+// vaultline: the game's executable.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/application.h"
+#include "engine/platform/data_directory.h"
+#include "engine/store/sqlite_settings_store.h"
+#include "kodo/core/game_extensions.h"
+#include "kodo/install.h"
+
+namespace {
+
+constexpr const char* kProduct = "vaultline";
+constexpr const char* kUsage =
+    "usage: vaultline [options]\n"
+    "  --headless         run the frame loop without a window\n"
+    "  --frames N         stop after N frames\n"
+    "  --seconds S        stop after S seconds of real time\n"
+    "  --realtime         pace frames by the wall clock (default when no limit is given)\n"
+    "  --data-dir DIR     keep settings and logs in DIR\n"
+    "  --assets DIR       read assets from DIR\n"
+    "  --help             show this text\n";
+
+engine::Runtime* g_runtime = nullptr;
+
+void OnSignal(int) {
+  if (g_runtime) g_runtime->RequestQuit();
+}
+
+struct Options {
+  bool headless = false;
+  bool realtime = false;
+  std::uint64_t frames = 0;
+  double seconds = 0;
+  std::string dataDir;
+  std::string assets;
+};
+
+bool ParseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && *end == '\0' && out >= 0;
+}
+
+// Returns 0 to go on, otherwise the exit code.
+int Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vaultline: %s needs a value\n%s", name, kUsage);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return -1;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--frames" || a == "--seconds") {
+      const char* v = value(argv[i]);
+      double n = 0;
+      if (!v) return 2;
+      if (!ParseNumber(v, n)) {
+        std::fprintf(stderr, "vaultline: %s wants a number, got \"%s\"\n", argv[i - 1], v);
+        return 2;
+      }
+      if (a == "--frames") {
+        o.frames = static_cast<std::uint64_t>(n);
+      } else {
+        o.seconds = n;
+      }
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return 2;
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      const char* v = value("--assets");
+      if (!v) return 2;
+      o.assets = v;
+    } else {
+      std::fprintf(stderr, "vaultline: unknown option \"%s\"\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int code = Parse(argc, argv, options)) return code < 0 ? 0 : code;
+  if (!options.headless) {
+    std::fputs("vaultline: there is no window yet; running headless.\n", stderr);
+    options.headless = true;
+  }
+  // Without a limit the game runs until stopped, at the speed a player would see it.
+  if (options.frames == 0 && options.seconds == 0) options.realtime = true;
+
+  if (!options.dataDir.empty()) engine::DataDirectory::SetOverride(options.dataDir);
+  const std::string dataDir = engine::DataDirectory::Resolve(kProduct);
+  if (dataDir.empty()) {
+    std::fputs("vaultline: no data directory could be used; pass --data-dir DIR\n", stderr);
+    return 1;
+  }
+  engine::Log::OpenFile(dataDir + "/vaultline.log");
+  if (!options.assets.empty()) engine::Resources::SetRoot(options.assets);
+
+  std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(dataDir + "/settings.db");
+  if (!store) {
+    engine::Log::Error("vaultline: the settings store in " + dataDir + " cannot be used");
+    return 1;
+  }
+  engine::SettingsStore::SetCurrent(store.get());
+  engine::Application::SetIdentity("Vaultline", "com.vaultline.game");
+
+  int exitCode = 0;
+  {
+    engine::Runtime runtime;
+    g_runtime = &runtime;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    KodoExtension::Install();
+    if (!engine::LoadScene("Scenes/Main")) {
+      exitCode = 1;
+    } else {
+      // The app's one start-up hook, once the scene stands.
+      KodoExtension::GameExtensions::OnGameStart();
+      engine::LoopOptions loop;
+      loop.frames = options.frames;
+      loop.seconds = options.seconds;
+      loop.realtime = options.realtime;
+      const std::uint64_t frames = runtime.Run(loop);
+      engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
+    }
+    g_runtime = nullptr;
+  }
+  engine::SettingsStore::SetCurrent(nullptr);
+  engine::Log::CloseFile();
+  return exitCode;
+}

@@ -285,6 +285,30 @@ struct FieldCodec<T> {
   static void Copy(T& d, const T& s, const CloneMap& map) { CopyRecordFields(RecordInfo<T>(), &d, &s, map); }
 };
 
+/// Records that bring their own nlohmann to_json/from_json (found by argument lookup).
+template <class T>
+concept JsonRecord = !ReflectedRecord<T> && std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
+                     requires(const nlohmann::json& cj, nlohmann::json& j, T& t) {
+                       from_json(cj, t);
+                       to_json(j, t);
+                     };
+
+template <JsonRecord T>
+struct FieldCodec<T> {
+  static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
+    try {
+      T value = out;
+      from_json(j, value);
+      out = std::move(value);
+      return true;
+    } catch (const nlohmann::json::exception& e) {
+      return ctx.Fail(e.what());
+    }
+  }
+  static void Write(nlohmann::json& j, const T& v) { to_json(j, v); }
+  static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
+};
+
 /// Reads or writes a whole reflected record from or to JSON text (settings, save files).
 template <ReflectedRecord T>
 bool RecordFromJson(const nlohmann::json& j, T& out, std::string& error) {

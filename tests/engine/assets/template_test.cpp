@@ -27,6 +27,17 @@ struct Tuning {
   static void Reflect(TypeBuilder<Tuning>& t) { t.Field("speed", &Tuning::speed).Field("steps", &Tuning::steps); }
 };
 
+// A record that converts itself, as time gates do.
+struct Span {
+  float lo = 0, hi = 1;
+};
+void from_json(const nlohmann::json& j, Span& s) {
+  s.lo = j.value("lo", s.lo);
+  s.hi = j.value("hi", s.hi);
+  if (s.lo > s.hi) throw nlohmann::json::other_error::create(501, "lo above hi", &j);
+}
+void to_json(nlohmann::json& j, const Span& s) { j = {{"lo", s.lo}, {"hi", s.hi}}; }
+
 class Palette : public DataAsset {
  public:
   std::vector<Color> colors;
@@ -59,7 +70,8 @@ class Rider : public Component {
 class Wheel : public Component {
  public:
   float radius = 0.3f;
-  static void Reflect(TypeBuilder<Wheel>& t) { t.Field("radius", &Wheel::radius); }
+  Span span;
+  static void Reflect(TypeBuilder<Wheel>& t) { t.Field("radius", &Wheel::radius).Field("span", &Wheel::span); }
   void OnCreate() override { g_hooks.push_back("create:" + name()); }
   void OnEnable() override { g_hooks.push_back("enable:" + name()); }
 };
@@ -86,7 +98,8 @@ class TemplateTest : public ::testing::Test {
                       "tuning": {"speed": 7.5, "steps": [1, 2]},
                       "wheel": "Frame/Wheel", "self": ".", "palette": "Datas/Palette"}],
       "children": [{"name": "Frame", "children": [
-          {"name": "Wheel", "position": [0, 0, 1], "components": [{"type": "Wheel", "radius": 0.4}]}]}]
+          {"name": "Wheel", "position": [0, 0, 1],
+           "components": [{"type": "Wheel", "radius": 0.4, "span": {"hi": 4}}]}]}]
     })");
   }
   void TearDown() override {
@@ -132,7 +145,8 @@ TEST_F(TemplateTest, LoadsFieldsAndInstantiatesWithReferencesRedirected) {
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(rider->wheel.Get(), wheel);
   EXPECT_EQ(rider->self.Get(), rider);
-  EXPECT_NEAR(wheel->position().x, 2.0f, 1e-4f);  // yaw 90 turns the child's +Z into +X
+  EXPECT_NEAR(wheel->position().x, 2.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(wheel->sceneObject().GetComponent<Wheel>()->span.hi, 4.0f);  // yaw 90 turns the child's +Z into +X
   ASSERT_NE(rider->palette.Get(), nullptr);
   EXPECT_EQ(rider->palette->title, "Warm");
   EXPECT_EQ(rider->palette->colors[0], Color(1, 0, 0, 1));
@@ -163,6 +177,7 @@ TEST_F(TemplateTest, BadInputIsOneLineNamingFileAndPathAndYieldsNothing) {
        "has no such component"},
       {"MissingAsset", R"({"components": [{"type": "Rider", "palette": "Datas/None"}]})", "missing resource"},
       {"BadEnumLayer", R"({"layer": 40})", "/layer: layer must be 0..31"},
+      {"BadRecord", R"({"components": [{"type": "Wheel", "span": {"lo": 5}}]})", "/components/0/span: "},
   };
   for (const Case& c : cases) {
     errors_.clear();

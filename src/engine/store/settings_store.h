@@ -1,0 +1,36 @@
+#pragma once
+// Persistent key-value settings of ints, floats and strings. Each key holds one typed value: reading it as
+// another type gives the caller's default. Main thread only.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  /// Setters replace whatever the key held, whatever its type. False (and a log line) when not stored.
+  virtual bool SetInt(std::string_view key, int value) = 0;
+  virtual bool SetFloat(std::string_view key, float value) = 0;
+  virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual bool DeleteKey(std::string_view key) = 0;
+  virtual bool DeleteAll() = 0;
+
+  /// The store game code reads and writes. Never null: until one is installed, a process-wide
+  /// in-memory store stands in (with a warning on first use, since nothing written there persists).
+  static SettingsStore& Current();
+  /// Installs `store` (not owned; it must outlive its use). nullptr goes back to the stand-in.
+  static void SetCurrent(SettingsStore* store);
+
+ protected:
+  SettingsStore() = default;
+  SettingsStore(const SettingsStore&) = default;
+  SettingsStore& operator=(const SettingsStore&) = default;
+};
+
+}  // namespace engine

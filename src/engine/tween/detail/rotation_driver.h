@@ -1,0 +1,38 @@
+#pragma once
+// Drives a rotation: a slerp toward an end rotation, a turn through Euler angles, an added turn
+// about local or world axes, or a turn to face a point.
+#include "engine/tween/detail/ports.h"
+#include "engine/tween/detail/tween_driver.h"
+#include "engine/tween/rotate_mode.h"
+
+namespace engine::detail {
+
+class RotationDriver final : public TweenDriver {
+ public:
+  /// Shortest way to `end`.
+  RotationDriver(QuaternionPort port, Quaternion end);
+  /// Euler degrees, turned as `mode` says.
+  RotationDriver(QuaternionPort port, Vector3 euler, RotateMode mode);
+  /// Turns to face the world point `target` (found when the tween starts) with `up` kept up.
+  static RotationDriver LookAt(QuaternionPort port, Vector3 target, Vector3 up);
+
+  bool Capture(CaptureFlags flags) override;
+  bool Apply(float t, int increments, WaypointSink& sink) override;
+  float Magnitude() const override;
+
+ private:
+  enum class Kind { Slerp, EulerFast, Beyond360, LocalAdd, WorldAdd, Look };
+  RotationDriver(QuaternionPort port, Kind kind) : port_(std::move(port)), kind_(kind) {}
+  void PrepareIncrements();
+
+  QuaternionPort port_;
+  Kind kind_;
+  Quaternion startQ_{}, endQ_{};
+  Vector3 euler_{};       // end angles (EulerFast, Beyond360) or added angles (LocalAdd, WorldAdd)
+  Vector3 startEuler_{};  // Beyond360
+  Vector3 lookTarget_{}, lookUp_{};
+  Vector3 deltaAxis_{0, 1, 0};  // slerp kinds: the whole turn as an axis and angle, for increments
+  float deltaAngle_ = 0;
+};
+
+}  // namespace engine::detail

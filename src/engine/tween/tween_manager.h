@@ -1,0 +1,132 @@
+#pragma once
+// Runs every tween of one runtime. Created at the first use per runtime, it advances as a frame
+// service (game-time tweens by the game step, real-time ones by the real step) and goes away with
+// its runtime. Tweens created during an update start at the next one. Callbacks may create and kill
+// tweens, their own included. A tween whose target is destroyed is dropped without callbacks.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/tween/detail/tween_record.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+class Runtime;
+
+class TweenManager {
+ public:
+  /// The manager of `runtime`, created (and hooked into its frame loop) on first use.
+  static TweenManager& Of(Runtime& runtime);
+  /// The manager of the current runtime; nullptr (logged) when no runtime is running.
+  static TweenManager* Current();
+  /// The existing manager of the current runtime, or nullptr; never creates one.
+  static TweenManager* Existing();
+
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  /// One step of every running tween. The runtime calls it once per frame.
+  void Update();
+
+  /// Kills the top-level tweens carrying the id. Returns how many.
+  int KillById(std::string_view id, bool complete = false);
+  int KillById(std::int64_t id, bool complete = false);
+  /// Kills the tweens linked to `target`; inside sequences they are muted.
+  int KillByTarget(const Object* target, bool complete = false);
+  int KillAll(bool complete = false);
+  bool IsTweening(std::string_view id) const;
+  bool IsTweening(std::int64_t id) const;
+  bool IsTweeningTarget(const Object* target) const;
+  /// Top-level tweens alive (diagnostics).
+  int ActiveCount() const;
+
+  // Creation, for the creator functions.
+  /// A tween on the current runtime's manager; a dead handle (logged) when there is none.
+  static Tween NewTweener(std::unique_ptr<detail::TweenDriver> driver, float duration, const Object* target);
+  Tween CreateTweener(std::unique_ptr<detail::TweenDriver> driver, float duration, const Object* target);
+  Tween CreateInterval(float duration);
+  Sequence CreateSequence();
+
+ private:
+  friend class Tween;
+  friend class Sequence;
+  class Sink;
+  static constexpr std::uint32_t kChunk = 256;
+  struct Chunk {
+    detail::TweenRecord records[kChunk];
+  };
+
+  explicit TweenManager(Runtime& runtime);
+  static TweenManager* BySerial(std::uint32_t serial);
+
+  detail::TweenRecord& At(std::uint32_t slot) const { return chunks_[slot / kChunk]->records[slot % kChunk]; }
+  detail::TweenRecord* Lookup(std::uint32_t slot, std::uint32_t generation) const;
+  detail::TweenRecord& Allocate(detail::TweenKind kind, float duration);
+  Tween HandleOf(const detail::TweenRecord& r) const { return Tween(serial_, r.slot, r.generation); }
+  void Free(detail::TweenRecord& r);
+  void Compact();
+
+  // Control.
+  void KillRecord(detail::TweenRecord& r, bool complete);
+  void MarkKilled(detail::TweenRecord& r);
+  void CompleteRecord(detail::TweenRecord& r);
+  void RestartRecord(detail::TweenRecord& r);
+  bool Matches(const detail::TweenRecord& r, std::string_view id) const;
+  int KillWhere(bool complete, const std::function<bool(const detail::TweenRecord&)>& match);
+  bool TargetAlive(const detail::TweenRecord& r) const;
+
+  // Timeline (tween_timeline.cpp).
+  void Step(detail::TweenRecord& r, float dt);
+  bool Start(detail::TweenRecord& r);
+  void SeekForward(detail::TweenRecord& r, double to);
+  void SetValueAt(detail::TweenRecord& r, double to);
+  void BeginPass(detail::TweenRecord& r, int pass);
+  /// `local`: seconds into the pass.
+  void ApplyPass(detail::TweenRecord& r, int pass, double local);
+  void MoveChildren(detail::TweenRecord& seq, double to);
+  void Rewind(detail::TweenRecord& r);
+  void ResetProgress(detail::TweenRecord& r);
+  void FinishPass(detail::TweenRecord& r, int pass, bool last);
+  /// The pass holding `position`, and in `local` the seconds into it.
+  int PassOf(const detail::TweenRecord& r, double position, double* local) const;
+  bool Backward(const detail::TweenRecord& r, int pass) const {
+    return r.loopType == LoopType::Yoyo && (pass & 1) == 1;
+  }
+  bool Fire(detail::TweenRecord& r, std::function<void()>& fn);
+  bool FireWaypoint(detail::TweenRecord& r, int index);
+
+  // Sequence building (sequence.cpp).
+  void AddChild(detail::TweenRecord& seq, const Tween& child, double at, bool moveInsert);
+  void AddCallbackChild(detail::TweenRecord& seq, double at, std::function<void()> fn);
+
+  Runtime* runtime_;
+  std::uint32_t serial_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::uint32_t used_ = 0;              // slots handed out so far
+  std::vector<std::uint32_t> running_;  // top-level records, in creation order
+  int busy_ = 0;                        // updates and callback-running calls in progress
+  int mute_ = 0;                        // >0: values move without callbacks
+};
+
+namespace Tweens {
+
+Sequence NewSequence();
+/// Calls `fn` after `seconds` of game time (real time with `realTime`).
+Tween DelayedCall(float seconds, std::function<void()> fn, bool realTime = false);
+
+int KillById(std::string_view id, bool complete = false);
+int KillById(std::int64_t id, bool complete = false);
+int KillByTarget(const Object* target, bool complete = false);
+int KillAll(bool complete = false);
+bool IsTweening(std::string_view id);
+bool IsTweening(std::int64_t id);
+bool IsTweeningTarget(const Object* target);
+
+}  // namespace Tweens
+
+}  // namespace engine

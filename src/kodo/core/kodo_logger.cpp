@@ -1,0 +1,36 @@
+#include "kodo/core/kodo_logger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace KodoExtension {
+namespace {
+
+int Channel(float value) {
+  if (!(value > 0.0f)) return 0;  // also NaN
+  return static_cast<int>(std::lround(std::min(value, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::string KodoLogger::ToHexRGB(engine::Color color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const float c : {color.r, color.g, color.b}) {
+    const int v = Channel(c);
+    out += kDigits[v >> 4];
+    out += kDigits[v & 15];
+  }
+  return out;
+}
+
+void KodoLogger::Log(std::string_view content, engine::Color color) {
+  std::string line = "<color=#" + ToHexRGB(color) + ">";
+  line += content;
+  line += "</color>";
+  engine::Log::Info(line);
+}
+
+}  // namespace KodoExtension
