@@ -13,7 +13,6 @@
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/store/sqlite_settings_store.h"
-#include "kodo/core/game_extensions.h"
 #include "kodo/install.h"
 
 namespace {
@@ -136,8 +135,6 @@ int main(int argc, char** argv) {
     if (!engine::LoadScene("Scenes/Main")) {
       exitCode = 1;
     } else {
-      // The app's one start-up hook, once the scene stands.
-      KodoExtension::GameExtensions::OnGameStart();
       engine::LoopOptions loop;
       loop.frames = options.frames;
       loop.seconds = options.seconds;

@@ -1,5 +1,5 @@
 # Fails when a lower layer includes a higher one.
-set(rules "engine:kodo/|game/|npbot/|api/" "kodo:game/|npbot/|api/")
+set(rules "engine:kodo/|game/|npbot/|api/" "kodo:game/|npbot/|api/" "npbot:game/" "api:game/|npbot/")
 set(bad "")
 foreach(rule ${rules})
   string(REPLACE ":" ";" parts "${rule}")

@@ -49,18 +49,18 @@ TEST_F(DataDirectoryTest, PrefersOverrideThenXdgThenHome) {
   ScopedEnv home("HOME", dir / "home");
   {
     ScopedEnv xdg("XDG_DATA_HOME", dir / "xdg");
-    EXPECT_EQ(DataDirectory::Resolve("vaultline"), dir / "xdg/vaultline");
-    EXPECT_TRUE(fs::is_directory(dir / "xdg/vaultline"));
+    EXPECT_EQ(DataDirectory::Resolve("someproduct"), dir / "xdg/someproduct");
+    EXPECT_TRUE(fs::is_directory(dir / "xdg/someproduct"));
 
     DataDirectory::SetOverride(dir / "cli/data");
-    EXPECT_EQ(DataDirectory::Resolve("vaultline"), dir / "cli/data");
+    EXPECT_EQ(DataDirectory::Resolve("someproduct"), dir / "cli/data");
     EXPECT_TRUE(fs::is_directory(dir / "cli/data"));
     DataDirectory::SetOverride("");
   }
   {
     // A relative XDG_DATA_HOME is invalid and ignored.
     ScopedEnv xdg("XDG_DATA_HOME", "relative/path");
-    EXPECT_EQ(DataDirectory::Resolve("vaultline"), dir / "home/.local/share/vaultline");
+    EXPECT_EQ(DataDirectory::Resolve("someproduct"), dir / "home/.local/share/someproduct");
   }
   ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
   EXPECT_EQ(DataDirectory::Resolve("othergame"), dir / "home/.local/share/othergame");
@@ -71,7 +71,7 @@ TEST_F(DataDirectoryTest, AFileInTheWayIsAnError) {
   std::ofstream(dir / "blocker") << "x";
   DataDirectory::SetOverride(dir / "blocker");
   testing_support::LogCapture log;
-  EXPECT_EQ(DataDirectory::Resolve("vaultline"), "");
+  EXPECT_EQ(DataDirectory::Resolve("someproduct"), "");
   EXPECT_TRUE(log.HasError({dir / "blocker"}));
 }
 

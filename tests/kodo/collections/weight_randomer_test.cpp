@@ -35,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
     Weights, WeightRandomerDistribution,
     ::testing::Values(DistributionCase{{0, 0}, {0.5, 0.5}}, DistributionCase{{1, 1}, {0.5, 0.5}},
                       DistributionCase{{0, 4}, {0.0, 1.0}}, DistributionCase{{3, 5}, {3.0 / 8, 5.0 / 8}},
-                      DistributionCase{{-2, 2, 0, 6}, {0.0, 0.25, 0.0, 0.75}}, DistributionCase{{7}, {1.0}}));
+                      DistributionCase{{-2, 2, 0, 6}, {0.0, 0.25, 0.0, 0.75}}, DistributionCase{{7}, {1.0}}),
+    [](const ::testing::TestParamInfo<DistributionCase>& p) {
+      std::string name = "Weights";
+      for (int w : p.param.weights) name += "_" + std::string(w < 0 ? "minus" : "") + std::to_string(w < 0 ? -w : w);
+      return name;
+    });
 
 TEST(WeightRandomer, ZeroWeightIsNeverDrawnWhenAnotherCounts) {
   engine::Random::InitState(9);

@@ -154,7 +154,10 @@ TEST_P(StateMachineLogic, RunsEveryIntervalPlusOneFramesAfterFrameUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(Intervals, StateMachineLogic,
                          ::testing::Values(LogicCase{15, 32, {16, 32}}, LogicCase{0, 4, {1, 2, 3, 4}},
-                                           LogicCase{3, 10, {4, 8}}, LogicCase{-1, 3, {1, 2, 3}}));
+                                           LogicCase{3, 10, {4, 8}}, LogicCase{-1, 3, {1, 2, 3}}),
+                         [](const ::testing::TestParamInfo<LogicCase>& p) {
+                           return "Interval" + std::to_string(p.index);
+                         });
 
 TEST(StateMachine, ChangeDuringFrameUpdateTakesEffectBeforeLogic) {
   Bot bot;
