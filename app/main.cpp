@@ -13,7 +13,9 @@
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/store/sqlite_settings_store.h"
-#include "kodo/install.h"
+#include "api/analytics/firebase_logger.h"
+#include "api/remote_config/remote_config_manager.h"
+#include "game/install.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr const char* kUsage =
     "  --realtime         pace frames by the wall clock (default when no limit is given)\n"
     "  --data-dir DIR     keep settings and logs in DIR\n"
     "  --assets DIR       read assets from DIR\n"
+    "  --remote-config URL  fetch remote configuration from URL (http, https or file)\n"
+    "  --analytics-url URL  also upload analytics events to URL\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -41,6 +45,8 @@ struct Options {
   double seconds = 0;
   std::string dataDir;
   std::string assets;
+  std::string remoteConfig;
+  std::string analyticsUrl;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -88,6 +94,14 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--assets");
       if (!v) return 2;
       o.assets = v;
+    } else if (a == "--remote-config") {
+      const char* v = value("--remote-config");
+      if (!v) return 2;
+      o.remoteConfig = v;
+    } else if (a == "--analytics-url") {
+      const char* v = value("--analytics-url");
+      if (!v) return 2;
+      o.analyticsUrl = v;
     } else {
       std::fprintf(stderr, "vaultline: unknown option \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -131,7 +145,10 @@ int main(int argc, char** argv) {
     g_runtime = &runtime;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    KodoExtension::Install();
+    Game::Install();
+    API::LogEvent::FirebaseLogger::SetDataDirectory(dataDir);
+    if (!options.analyticsUrl.empty()) API::LogEvent::FirebaseLogger::SetUploadAddressOverride(options.analyticsUrl);
+    if (!options.remoteConfig.empty()) API::RemoteConfig::RemoteConfigManager::SetAddressOverride(options.remoteConfig);
     if (!engine::LoadScene("Scenes/Main")) {
       exitCode = 1;
     } else {

@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -94,12 +95,24 @@ inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}, 0}; }
 inline detail::WaitAwaiter WaitSeconds(float seconds) { return {WaitKind::GameTime, seconds, {}, 0}; }
 /// As WaitSeconds, on the real-time clock: time scale and pauses do not stretch it.
 inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {WaitKind::RealTime, seconds, {}, 0}; }
+namespace detail {
+// GCC 12 destroys a lambda temporary that is created inside a co_await operand twice (a
+// use-after-free when it captures a shared_ptr or a string). Lambdas that own something must be
+// named first:   auto done = [request] { return request->isDone; };  co_await WaitUntil(done);
+template <class F>
+constexpr bool kSafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 /// Resumes on the first frame (from the next one) at which `condition` answers true.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, std::move(condition), 0};
+template <class F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+  static_assert(detail::kSafeInCoAwait<F>, "name this lambda before co_await (it owns captures)");
+  return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition)), 0};
 }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-  return {WaitKind::Until, 0, [c = std::move(condition)] { return !c(); }, 0};
+template <class F>
+detail::WaitAwaiter WaitWhile(F&& condition) {
+  static_assert(detail::kSafeInCoAwait<F>, "name this lambda before co_await (it owns captures)");
+  return {WaitKind::Until, 0, [c = std::function<bool()>(std::forward<F>(condition))] { return !c(); }, 0};
 }
 /// Resumes once another routine has finished or been stopped.
 inline detail::WaitAwaiter WaitFor(RoutineHandle other) { return {WaitKind::Routine, 0, {}, other.id}; }

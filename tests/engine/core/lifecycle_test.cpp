@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_query.h"
 #include "engine/core/transform.h"
 
 using namespace engine;
@@ -153,6 +154,35 @@ TEST_F(LifecycleTest, HandlesReadAbsentAfterDestroyEvenWhenSlotsAreReused) {
   SceneObject* b = SceneObject::Create("b");
   EXPECT_NE(b->GetInstanceID(), id);
   EXPECT_EQ(Object::Find(id), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class Manager : public engine::Component {};
+
+class Finder : public engine::Component {
+ public:
+  engine::Component* found = nullptr;
+  void OnCreate() override { found = engine::FindObjectOfType<Manager>(); }
+};
+
+TEST(SceneQueryTest, CreationHookFindsAManagerCreatedAfterIt) {
+  engine::Runtime rt;
+  // Built detached and added together, as a scene load does: the finder's creation hook runs first.
+  auto a = engine::SceneObject::CreatePrototype("a");
+  auto* finder = a->AddComponent<Finder>();
+  auto b = engine::SceneObject::CreatePrototype("b");
+  auto* manager = b->AddComponent<Manager>();
+  std::vector<std::unique_ptr<engine::SceneObject>> roots;
+  roots.push_back(std::move(a));
+  roots.push_back(std::move(b));
+  engine::SceneObject::AddRootsToScene(std::move(roots));
+  EXPECT_EQ(finder->found, manager);
+  manager->sceneObject().SetActive(false);
+  EXPECT_EQ(engine::FindObjectOfType<Manager>(), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<Manager>(true), manager);
 }
 
 }  // namespace

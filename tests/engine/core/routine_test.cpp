@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -119,6 +120,30 @@ TEST(RoutineTest, StoppingItselfEndsAtItsNextWait) {
   rt.Frame(kStep);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(rt.routines().runningCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Routine WaitOnShared(std::shared_ptr<int> flag, int* seen) {
+  // Named on purpose: a capturing lambda temporary inside co_await is miscompiled by GCC 12.
+  auto ready = [flag] { return *flag > 0; };
+  co_await engine::WaitUntil(ready);
+  *seen = *flag;
+}
+
+TEST(RoutineTest, ConditionOwningASharedValueReleasesItExactlyOnce) {
+  engine::Runtime rt;
+  Host* h = engine::SceneObject::Create("h")->AddComponent<Host>();
+  auto flag = std::make_shared<int>(0);
+  int seen = 0;
+  h->StartRoutine(WaitOnShared(flag, &seen));
+  rt.Frame(kStep);
+  *flag = 5;
+  rt.Frame(kStep);
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are all gone, and none twice";
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+#include "api/analytics/firebase_logger.h"
+
+#include <string_view>
+#include <utility>
+
+#include "api/ads/ad_manager.h"
+#include "api/analytics/firebase_analitics_extension.h"
+#include "api/analytics/local_analytics_service.h"
+#include "api/remote_config/remote_config_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/math/color.h"
+#include "engine/net/http_client.h"
+#include "engine/store/settings_store.h"
+#include "kodo/core/game_extensions.h"
+#include "kodo/core/kodo_logger.h"
+#include "kodo/settings/player_datas.h"
+
+namespace API::LogEvent {
+namespace {
+
+constexpr const char* kPrefix = "[FirebaseLogger] ";
+constexpr double kSessionTimeoutSeconds = 30 * 60;
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+bool IsHttpAddress(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
+
+std::string Describe(const std::string& name, const std::vector<Parameter>& params) {
+  std::string text = name;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    text += i == 0 ? " (" : ", ";
+    text += params[i].name;
+    text += ": ";
+    if (const auto* s = std::get_if<std::string>(&params[i].value)) {
+      text += *s;
+    } else {
+      text += std::to_string(std::get<double>(params[i].value));
+    }
+  }
+  if (!params.empty()) text += ")";
+  return text;
+}
+
+}  // namespace
+
+void FirebaseLogger::LogEvent(const std::string& eventName) {
+  static const std::vector<Parameter> kNone;
+  LogEvent(eventName, kNone);
+}
+
+void FirebaseLogger::LogEvent(const std::string& eventName, const Parameter& param) {
+  LogEvent(eventName, std::vector<Parameter>{param});
+}
+
+void FirebaseLogger::LogEvent(const std::string& eventName, const std::vector<Parameter>& params) {
+  OnLogEventCalled.Invoke(eventName, params);
+  FirebaseLogger* logger = Ins();
+  if (!logger) {
+    engine::Log::Warning(std::string(kPrefix) + "No FirebaseLogger in the scene: event \"" + eventName +
+                         "\" dropped");
+    return;
+  }
+  logger->Send(eventName, params);
+}
+
+void FirebaseLogger::TryLog(const std::string& eventName, int count, int compareCount) {
+  if (count == compareCount) LogEvent(eventName);
+}
+
+void FirebaseLogger::WaitForFirebaseInit(std::function<void()> callback) {
+  if (!callback) return;
+  if (IsFirebaseInited()) {
+    callback();
+  } else {
+    initCallbacks_.push_back(std::move(callback));
+  }
+}
+
+void FirebaseLogger::SetDataDirectory(std::string path) { dataDirectory_ = std::move(path); }
+void FirebaseLogger::SetUploadAddressOverride(std::string url) { uploadOverride_ = std::move(url); }
+void FirebaseLogger::SetServiceFactory(ServiceFactory factory) { factory_ = std::move(factory); }
+
+void FirebaseLogger::SetUp() {
+  initRoutine_ = StartRoutine(InitWhenFetched());
+
+  Ads::AdManager::OnCallShowAds.Subscribe(this, &FirebaseLogger::HandleCallShowAds);
+  Ads::AdManager::OnShowAdsSucess.Subscribe(this, &FirebaseLogger::HandleShowAdsSuccess);
+  Ads::AdManager::OnClickAds.Subscribe(this, &FirebaseLogger::HandleClickAds);
+  Ads::AdManager::OnApplovinAdsRevenuePaid.Subscribe(this, &FirebaseLogger::HandleAdRevenue);
+  Ads::AdManager::OnInterShowed.Subscribe(this, &FirebaseLogger::HandleInterShowed);
+  Ads::AdManager::OnVideoShowed.Subscribe(this, &FirebaseLogger::HandleVideoShowed);
+
+  timeOpen = engine::Time::unscaledTime();
+}
+
+void FirebaseLogger::OnEnable() {
+  // Deactivation stops routines: a logger switched back on must still wait for the fetch.
+  if (!IsFirebaseInited() && !initRoutine_.IsRunning()) initRoutine_ = StartRoutine(InitWhenFetched());
+}
+
+void FirebaseLogger::OnFirstFrame() {
+  if (KodoExtension::GameExtensions::IsFirstSessionInDay) {
+    LogEvent("player_login", Parameter("day_login", std::to_string(KodoExtension::PlayerDatas::DayLogin())));
+  }
+}
+
+void FirebaseLogger::FrameTick() {
+  if (engagementTimes.empty()) return;
+  const int minutes = engagementTimes.front();
+  if (engine::Time::unscaledTime() - timeOpen > minutes * 60.0) {
+    engagementTimes.erase(engagementTimes.begin());
+    LogEvent("engagement_each_session", Parameter("minute", std::to_string(minutes)));
+  }
+}
+
+void FirebaseLogger::OnDestroy() {
+  Singleton::OnDestroy();
+  if (!held_.empty()) {
+    engine::Log::Warning(std::string(kPrefix) + std::to_string(held_.size()) +
+                         " events were never sent: the remote configuration was not fetched in this run");
+    held_.clear();
+  }
+  // Joins the service's writer thread, which writes out what is still queued.
+  service_.reset();
+}
+
+void FirebaseLogger::Send(const std::string& eventName, const std::vector<Parameter>& params) {
+  std::string name = FirebaseAnaliticsExtension::ToFireBaseEvent(eventName);
+  if (IsFirebaseInited()) {
+    Forward(name, params);
+  } else {
+    held_.push_back({std::move(name), params});
+  }
+}
+
+void FirebaseLogger::Forward(const std::string& name, const std::vector<Parameter>& params) {
+  if (showLog) Print("Log event: " + Describe(name, params));
+  service_->LogEvent(name, params);
+}
+
+engine::Routine FirebaseLogger::InitWhenFetched() {
+  co_await engine::WaitUntil([] {
+    const RemoteConfig::RemoteConfigManager* remote = RemoteConfig::RemoteConfigManager::Ins();
+    return remote != nullptr && remote->IsFetchedDatas();
+  });
+  InitService();
+}
+
+AnalyticsServiceConfig FirebaseLogger::CurrentConfig() {
+  AnalyticsServiceConfig config;
+  config.dataDirectory = dataDirectory_;
+  const bool fromOverride = !uploadOverride_.empty();
+  std::string url =
+      fromOverride ? uploadOverride_ : engine::SettingsStore::Current().GetString(kUploadAddressKey);
+  if (!url.empty() && !IsHttpAddress(url)) {
+    engine::Log::Error(
+        std::string(kPrefix) + "Analytics upload address " +
+        (fromOverride ? std::string("--analytics-url") : "\"" + std::string(kUploadAddressKey) + "\"") +
+        " is not an http(s) address: " + engine::HttpClient::RedactedUrl(url) + "; events are not uploaded");
+    url.clear();
+  }
+  config.uploadUrl = std::move(url);
+  return config;
+}
+
+void FirebaseLogger::InitService() {
+  const AnalyticsServiceConfig config = CurrentConfig();
+  if (factory_) service_ = factory_(config);
+  if (!service_) {
+    if (factory_)
+      engine::Log::Error(std::string(kPrefix) +
+                         "The analytics service factory gave no service; using the local one");
+    LocalAnalyticsOptions options;
+    options.dataDirectory = config.dataDirectory;
+    options.uploadUrl = config.uploadUrl;
+    service_ = std::make_unique<LocalAnalyticsService>(std::move(options));
+  }
+  if (showLog) {
+    Print(config.uploadUrl.empty()
+              ? "Analytics ready (no upload)"
+              : "Analytics ready, uploading to " + engine::HttpClient::RedactedUrl(config.uploadUrl));
+  }
+  service_->SetAnalyticsCollectionEnabled(true);
+  service_->SetUserProperty("sign_up_method", "Google");
+  service_->SetSessionTimeoutDuration(kSessionTimeoutSeconds);
+  service_->LogLoginEvent();
+
+  // Held events go out in the order they were sent, before anything sent from now on.
+  std::vector<HeldEvent> held = std::move(held_);
+  held_.clear();
+  for (const HeldEvent& e : held) Forward(e.name, e.params);
+
+  std::vector<std::function<void()>> callbacks = std::move(initCallbacks_);
+  initCallbacks_.clear();
+  for (auto& callback : callbacks) callback();
+}
+
+void FirebaseLogger::Print(const std::string& text) const {
+  KodoExtension::KodoLogger::Log(std::string(kPrefix) + text, engine::Color{0, 1, 0, 1});
+}
+
+void FirebaseLogger::HandleCallShowAds(const std::string& adType, const std::string& placement, bool hasAds) {
+  if (showLog)
+    Print("Call show " + adType + "_ads at: " + placement + " (Has ads: " + BoolText(hasAds) + ")");
+  LogEvent("show_" + adType + "_ads",
+           {Parameter("has_ads", BoolText(hasAds)), Parameter("placement", placement)});
+}
+
+void FirebaseLogger::HandleShowAdsSuccess(const std::string& adType, const std::string& placement) {
+  if (showLog) Print("Show " + adType + "_ads sucess at: " + placement);
+  LogEvent("show_" + adType + "_ads_success", Parameter("placement", placement));
+}
+
+void FirebaseLogger::HandleClickAds(const std::string& adType, const std::string& placement) {
+  if (showLog) Print("Click " + adType + "_ads at: " + placement);
+  LogEvent("click_" + adType + "_ads", Parameter("placement", placement));
+}
+
+void FirebaseLogger::HandleAdRevenue(const Ads::AdInfo& info) {
+  LogEvent("ad_impression", {
+                                Parameter("ad_platform", info.mediationPlatform),
+                                Parameter("ad_source", info.networkName),
+                                Parameter("ad_unit_name", info.adUnitIdentifier),
+                                Parameter("currency", "USD"),
+                                Parameter("value", info.revenue),
+                                Parameter("placement", info.placement),
+                                Parameter("country_code", info.countryCode),
+                                Parameter("ad_format", info.adFormat),
+                            });
+}
+
+void FirebaseLogger::HandleInterShowed() { TryLog("impdau_inter_passed", ++interShowCount, 3); }
+
+void FirebaseLogger::HandleVideoShowed() { TryLog("impdau_reward_passed", ++rewardShowCount, 3); }
+
+}  // namespace API::LogEvent

@@ -1,0 +1,23 @@
+#pragma once
+// A remote-configurable value as the app holds it: bool, int, float or text.
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace API::RemoteConfig {
+
+enum class RemoteType { Bool, Int, Float, String };
+
+/// Alternatives in the order of RemoteType.
+using RemoteData = std::variant<bool, int, float, std::string>;
+
+inline RemoteType TypeOf(const RemoteData& data) { return static_cast<RemoteType>(data.index()); }
+
+/// "bool", "int", "float" or "string", for log lines.
+std::string_view RemoteTypeName(RemoteType type);
+
+/// The text a remote configuration service holds for the value: "true"/"false", decimal numbers
+/// (the shortest text that reads back as the same float), text as it is.
+std::string ToText(const RemoteData& data);
+
+}  // namespace API::RemoteConfig

@@ -1,0 +1,56 @@
+#pragma once
+// HTTP requests off the main thread (libcurl). Each request runs on a worker thread; its reply is
+// delivered on the main thread, at the start of a later frame, through the runtime's queue.
+// Addresses may be http://, https:// or file://; redirects stay on http(s). A client that is
+// destroyed waits for its requests (cancelling them) and drops their replies. Destroy a client
+// before the runtime its requests were sent on.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct HttpRequest {
+  std::string method = "GET";  // GET or POST
+  std::string url;
+  std::string body;
+  std::map<std::string, std::string> headers;
+  /// Whole-request limit in seconds.
+  float timeoutSeconds = 5;
+};
+
+struct HttpResponse {
+  /// True for a completed transfer with status 2xx (any completed file:// read).
+  bool ok = false;
+  /// HTTP status; 0 when no answer came (unreachable, time-out, bad address).
+  long status = 0;
+  std::string body;
+  /// Why it failed, for logs. Never holds the query string of the address.
+  std::string error;
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// Sends on a worker thread; `done` runs on the main thread of the current runtime. Without a
+  /// running runtime the request is refused and `done` runs at once with an error.
+  void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);
+  /// Sends and waits on the calling thread (for worker threads that already run off the frame).
+  static HttpResponse SendBlocking(const HttpRequest& request);
+  /// Requests sent and not yet delivered.
+  int pendingCount() const;
+
+  /// The address without query string or user info, safe to write to a log.
+  static std::string RedactedUrl(const std::string& url);
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace engine

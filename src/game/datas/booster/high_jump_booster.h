@@ -1,0 +1,8 @@
+#pragma once
+// A normal jump uses the high jump force.
+#include "game/datas/booster/booster.h"
+
+class HighJumpBoosterS : public BoosterS {
+ public:
+  static void Reflect(engine::TypeBuilder<HighJumpBoosterS>& t) { t.Base<BoosterS>(); }
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Deaths that allow a revive are ignored.
+#include "game/datas/booster/booster.h"
+
+class ShieldBoosterS : public BoosterS {
+ public:
+  static void Reflect(engine::TypeBuilder<ShieldBoosterS>& t) { t.Base<BoosterS>(); }
+};

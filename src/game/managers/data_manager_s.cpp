@@ -1,0 +1,98 @@
+#include "game/managers/data_manager_s.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+#include "game/managers/settings_store_keys_s.h"
+
+namespace {
+
+engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
+
+}  // namespace
+
+void DataManagerS::OnFirstFrame() {
+  ListShopDataS::OnChangeUsing.Subscribe(this, &DataManagerS::OnChangeUsing);
+  StartRoutine(Load());
+}
+
+template <class T>
+engine::Routine DataManagerS::LoadCatalogue(const std::string& name, T** out) {
+  const std::string path = std::string(kCatalogueRoot) + "/" + name;
+  auto request = engine::Resources::Get().LoadAsync(path);
+  auto loaded = [request] { return request->isDone; };
+  co_await engine::WaitUntil(loaded);
+  *out = request->As<T>();
+  // The game goes on without it, but every later user of this catalogue will miss it.
+  if (!*out && request->asset) {
+    engine::Log::Error("DataManagerS: " + path + " is not a catalogue of the expected kind");
+  } else if (!*out) {
+    engine::Log::Error("DataManagerS: the catalogue " + path + " did not load");
+  }
+}
+
+engine::Routine DataManagerS::Load() {
+  isLoaded_ = false;
+  // Strictly one after the other, in this order.
+  co_await LoadCatalogue("Skins", &shopSkins_);
+  co_await LoadCatalogue("Boards", &bikeDatas_);
+  co_await LoadCatalogue("Boosters", &booters_);
+  co_await LoadCatalogue("Worlds", &worlds_);
+  isLoaded_ = true;
+  auto count = [](const auto* list) { return list ? std::to_string(list->Datas().size()) : std::string("no"); };
+  engine::Log::Info("DataManagerS: catalogues loaded: " + count(shopSkins_) + " skins, " + count(bikeDatas_) +
+                    " vehicles, " + count(booters_) + " boosters, " + count(worlds_) + " worlds");
+}
+
+int DataManagerS::Coin() { return Store().GetInt(SettingsStoreKeysS::Coin, 0); }
+
+void DataManagerS::SetCoin(int value) {
+  Store().SetInt(SettingsStoreKeysS::Coin, value);
+  OnChangeCoin.Invoke(value);
+}
+
+int DataManagerS::StageUnlockedCount() { return Store().GetInt(SettingsStoreKeysS::StageUnlockedCount, 0); }
+
+void DataManagerS::SetStageUnlockedCount(int value) { Store().SetInt(SettingsStoreKeysS::StageUnlockedCount, value); }
+
+std::string DataManagerS::UserName() { return Store().GetString(SettingsStoreKeysS::UserName, ""); }
+
+void DataManagerS::SetUserName(const std::string& name) {
+  Store().SetString(SettingsStoreKeysS::UserName, name);
+  OnUpdateUserName.Invoke(name);
+}
+
+float DataManagerS::FOVSeting() { return Store().GetFloat(SettingsStoreKeysS::FOVSeting, 0.5f); }
+
+void DataManagerS::SetFOVSeting(float value) {
+  Store().SetFloat(SettingsStoreKeysS::FOVSeting, value);
+  OnChangeFOV.Invoke(value);
+}
+
+float DataManagerS::SensitiveSeting() { return Store().GetFloat(SettingsStoreKeysS::SensitiveSeting, 0.5f); }
+
+void DataManagerS::SetSensitiveSeting(float value) {
+  Store().SetFloat(SettingsStoreKeysS::SensitiveSeting, value);
+  OnChangeSensitive.Invoke(value);
+}
+
+void DataManagerS::GetCoin(int value, int quantity) {
+  SetCoin(Coin() + value);
+  OnGetCoin.Invoke(quantity);
+}
+
+bool DataManagerS::SpendCoin(int value) {
+  const int coins = Coin();
+  if (coins < value) return false;
+  SetCoin(coins - value);
+  return true;
+}
+
+void DataManagerS::OnChangeUsing(const std::string&, ShopDataS* data) {
+  if (!data) return;
+  if (auto* skin = dynamic_cast<SkinDataS*>(data)) {
+    OnChangeUsingSkin.Invoke(skin);
+  } else if (auto* vehicle = dynamic_cast<VehicleDataS*>(data)) {
+    OnChangeUsingBike.Invoke(vehicle);
+  }
+}
