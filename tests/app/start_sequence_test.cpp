@@ -70,6 +70,25 @@ class ConfigServer {
   std::thread thread_;
 };
 
+TEST(StartSequenceTest, FirstStartWithoutNetworkLoadsCataloguesAndCompletesTheChain) {
+  const fs::path dir = fs::temp_directory_path() / ("vl_offline_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(RunApp({"--headless", "--realtime", "--seconds", "1", "--data-dir", dir.string()}), 0);
+  const std::string log = ReadFile(dir / "vaultline.log");
+  const auto loaded = log.find("DataManagerS: catalogues loaded: 7 skins, 4 vehicles, 5 boosters, 2 worlds");
+  const auto applied = log.find("[RemoteConfigs] <====");
+  const auto adRules = log.find("[Ad Manager] Remote settings arrived");
+  EXPECT_NE(loaded, std::string::npos) << log;
+  EXPECT_NE(applied, std::string::npos) << log;
+  EXPECT_NE(adRules, std::string::npos) << log;
+  const auto events = ReadEvents(dir / "analytics.jsonl");
+  ASSERT_EQ(events.size(), 2u) << ReadFile(dir / "analytics.jsonl");
+  EXPECT_EQ(events[0]["name"], "login");
+  EXPECT_EQ(events[1]["name"], "player_login");
+  EXPECT_EQ(events[1]["params"]["day_login"], "1");
+  fs::remove_all(dir);
+}
+
 TEST(StartSequenceTest, FirstRunFetchesAndLogsAndTheNextStartsFromTheFetchedValues) {
   const fs::path dir = fs::temp_directory_path() / ("vl_start_" + std::to_string(::getpid()));
   fs::remove_all(dir);

@@ -154,10 +154,12 @@ AnalyticsServiceConfig FirebaseLogger::CurrentConfig() {
   std::string url =
       fromOverride ? uploadOverride_ : engine::SettingsStore::Current().GetString(kUploadAddressKey);
   if (!url.empty() && !IsHttpAddress(url)) {
-    engine::Log::Error(
-        std::string(kPrefix) + "Analytics upload address " +
-        (fromOverride ? std::string("--analytics-url") : "\"" + std::string(kUploadAddressKey) + "\"") +
-        " is not an http(s) address: " + engine::HttpClient::RedactedUrl(url) + "; events are not uploaded");
+    std::string source = "--analytics-url";
+    if (!fromOverride) source = std::string("\"") + kUploadAddressKey + "\"";
+    std::string message = kPrefix;
+    message += "Analytics upload address " + source + " is not an http(s) address: ";
+    message += engine::HttpClient::RedactedUrl(url) + "; events are not uploaded";
+    engine::Log::Error(message);
     url.clear();
   }
   config.uploadUrl = std::move(url);
