@@ -2,11 +2,22 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/type_registry.h"
+#include "kodo/animation/clock_wise_animation.h"
+#include "kodo/animation/graphic_scale.h"
+#include "kodo/animation/gui_anim.h"
+#include "kodo/animation/scale_anim.h"
+#include "kodo/animation/shaking_anim.h"
+#include "kodo/animation/spinning_anim.h"
+#include "kodo/animation/spring_animation.h"
+#include "kodo/animation/yoyo_animation.h"
 #include "kodo/common/animation_event_trigger.h"
 #include "kodo/core/click_tutorial.h"
 #include "kodo/core/dont_destroy_tag.h"
 #include "kodo/core/game_extensions.h"
 #include "kodo/core/kodo_e_manager.h"
+#include "kodo/gui/base_gui.h"
+#include "kodo/gui/base_pause_gui.h"
+#include "kodo/gui/base_popup_gui.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -20,6 +31,17 @@ void Install() {
   TypeRegistry::RegisterComponent<PoolObjects>("PoolObjects");
   TypeRegistry::RegisterComponent<ClickTutorial>("ClickTutorial");
   TypeRegistry::RegisterComponent<AnimationEventTrigger>("AnimationEventTrigger");
+  TypeRegistry::RegisterComponent<Animation::GUIAnim>("GUIAnim");
+  TypeRegistry::RegisterComponent<Animation::GraphicScale>("GraphicScale");
+  TypeRegistry::RegisterComponent<Animation::ClockWiseAnimation>("ClockWiseAnimation");
+  TypeRegistry::RegisterComponent<Animation::ScaleAnim>("ScaleAnim");
+  TypeRegistry::RegisterComponent<Animation::ShakingAnim>("ShakingAnim");
+  TypeRegistry::RegisterComponent<Animation::SpinningAnim>("SpinningAnim");
+  TypeRegistry::RegisterComponent<Animation::YoYoAnimation>("YoYoAnimation");
+  TypeRegistry::RegisterComponent<Animation::SpringAnimation>("SpringAnimation");
+  TypeRegistry::RegisterComponent<GUI::BaseGUI>("BaseGUI");
+  TypeRegistry::RegisterComponent<GUI::BasePopupGUI>("BasePopupGUI");
+  TypeRegistry::RegisterComponent<GUI::BasePauseGUI>("BasePauseGUI");
 
   // The host runs it once, after the first scene load; no game code calls it.
   static bool hookAdded = false;

@@ -1,0 +1,119 @@
+// Opening and closing a screen of 50 widgets with 5 state animations through the controller: the
+// Open and Close calls plus one frame each, a whole animated cycle, and one frame while it animates.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "kodo/gui/base_popup_gui.h"
+#include "kodo/gui/gui_controller.h"
+#include "kodo/install.h"
+
+namespace {
+
+// 50 widgets: 5 panels that each scale in and out, each holding 9 plain children.
+std::string ScreenJson() {
+  std::string panels;
+  for (int p = 0; p < 5; ++p) {
+    std::string widgets;
+    for (int w = 0; w < 9; ++w) widgets += std::string(w ? "," : "") + R"({"name": "Widget"})";
+    panels += std::string(p ? "," : "") + R"({"name": "Panel", "components": [{"type": "GraphicScale",
+        "visibleConfigs": {"Scale": [1, 1, 1], "TimeDo": 0.25},
+        "hiddenConfigs": {"Scale": [0, 0, 0], "TimeDo": 0.25}}], "children": [)" +
+              widgets + "]}";
+  }
+  return R"({"name": "BasePopupGUI", "components": [{"type": "BasePopupGUI"}, {"type": "GUIAnim"}],
+      "children": [)" +
+         panels + "]}";
+}
+
+class ScreenAssets {
+ public:
+  ScreenAssets() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vl-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    std::filesystem::create_directories(dir_ + "/GUI");
+    std::ofstream(dir_ + "/GUI/BasePopupGUI.json") << ScreenJson();
+    engine::Resources::SetRoot(dir_);
+  }
+  ~ScreenAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::string dir_;
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_OpenCloseScreen(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  ScreenAssets assets;
+  KodoExtension::Install();
+  engine::Runtime rt;
+  auto& controller = *KodoExtension::GUI::GUIController::Ins();
+  if (!controller.GetGUI<KodoExtension::GUI::BasePopupGUI>()) {
+    state.SkipWithError("screen template did not load");
+    return;
+  }
+  for (auto _ : state) {
+    controller.Open<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+    controller.Close<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+  }
+  engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_OpenCloseScreen)->Unit(benchmark::kMicrosecond);
+
+// The whole cycle: shown, open, hidden and deactivated, 0.25 s each way at 60 frames per second.
+void BM_FullOpenCloseCycle(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  ScreenAssets assets;
+  KodoExtension::Install();
+  engine::Runtime rt;
+  auto& controller = *KodoExtension::GUI::GUIController::Ins();
+  if (!controller.GetGUI<KodoExtension::GUI::BasePopupGUI>()) {
+    state.SkipWithError("screen template did not load");
+    return;
+  }
+  constexpr int kFramesEachWay = 16;
+  for (auto _ : state) {
+    controller.Open<KodoExtension::GUI::BasePopupGUI>();
+    for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
+    controller.Close<KodoExtension::GUI::BasePopupGUI>();
+    for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
+  }
+  state.counters["frames"] = 2 * kFramesEachWay;
+  engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_FullOpenCloseCycle)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWhileScreenAnimates(benchmark::State& state) {
+  engine::Log::SetStderr(false);
+  ScreenAssets assets;
+  KodoExtension::Install();
+  engine::Runtime rt;
+  auto* gui = KodoExtension::GUI::GUIController::Ins()->GetGUI<KodoExtension::GUI::BasePopupGUI>();
+  if (!gui) {
+    state.SkipWithError("screen template did not load");
+    return;
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    // A fresh show every 10 frames keeps the five tweens running throughout.
+    if (frames++ % 10 == 0) gui->Open();
+    rt.Frame(kFrame);
+  }
+  engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_FrameWhileScreenAnimates)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
