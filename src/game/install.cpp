@@ -2,9 +2,16 @@
 
 #include "api/install.h"
 #include "engine/assets/type_registry.h"
+#include "game/booster/booster_manager_s.h"
+#include "game/camera/virtual_camera_controller_s.h"
 #include "game/datas/register_data_types.h"
 #include "game/managers/app_remote_datas_s.h"
 #include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "game/player/player_s.h"
+#include "game/stage/check_point_s.h"
+#include "game/stage/stage_manager_s.h"
+#include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
 
 namespace Game {
@@ -15,6 +22,13 @@ void Install() {
   RegisterGameDataTypes();
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
+  engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");
+  engine::TypeRegistry::RegisterComponent<PlayerS>("PlayerS");
+  engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
+  engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
+  engine::TypeRegistry::RegisterComponent<BoosterManagerS>("BoosterManagerS");
+  engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
+  engine::TypeRegistry::RegisterComponent<KodoExtension::Audio::AudioManager>("AudioManager");
 }
 
 }  // namespace Game

@@ -1,0 +1,128 @@
+#pragma once
+// A play scene for the state-of-play tests: the progress store on the real catalogues, the
+// gameplay, stage, booster and camera managers, the player, and one checkpoint per authored stage
+// (start point i at x = 10 i, facing yaw 90). Analytics events are captured as they are sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "api/analytics/firebase_logger.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/keyboard.h"
+#include "engine/store/memory_settings_store.h"
+#include "game/booster/booster_manager_s.h"
+#include "game/camera/virtual_camera_controller_s.h"
+#include "game/install.h"
+#include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "game/player/player_s.h"
+#include "game/stage/check_point_s.h"
+#include "game/stage/stage_manager_s.h"
+
+struct SentEvent {
+  std::string name;
+  std::vector<API::LogEvent::Parameter> params;
+  bool operator==(const SentEvent&) const = default;
+};
+
+class PlaySceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::Install();
+    engine::SettingsStore::SetCurrent(&store);
+    engine::Keyboard::Reset();
+    engine::Log::SetStderr(false);
+    logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    eventToken = API::LogEvent::FirebaseLogger::OnLogEventCalled.Subscribe(
+        [this](const std::string& name, const std::vector<API::LogEvent::Parameter>& params) {
+          events.push_back({name, params});
+        });
+
+    data = engine::SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
+    auto* gameplayObject = engine::SceneObject::Create("Gameplay");
+    player = engine::SceneObject::Create("Player", gameplayObject)->AddComponent<PlayerS>();
+    gameplay = gameplayObject->AddComponent<GameplayManagerS>();
+    gameplay->player = player;
+    gameplay->configs = engine::AssetRef<GameConfigsS>("Datas/Configs/GameConfigs");
+    gameplay->shieldBooster = engine::AssetRef<BoosterS>("Datas/Boosters/shield");
+    stages = engine::SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
+    boosters = engine::SceneObject::Create("BoosterManager")->AddComponent<BoosterManagerS>();
+    cameras = engine::SceneObject::Create("Cameras")->AddComponent<VirtualCameraControllerS>();
+
+    // The checkpoints exist before the first frame, as they would in a loaded world.
+    worlds = rt.resources().Load<ListWorldDataS>(DataManagerS::kCatalogueRoot + std::string("/Worlds"));
+    ASSERT_NE(worlds, nullptr);
+    auto* world = engine::SceneObject::Create("World");
+    for (int i = 0; i < worlds->GetTotalStage(); ++i) {
+      StageDataS* stage = worlds->GetStage(i);
+      auto* cp = engine::SceneObject::Create("CheckPoint " + stage->ID, world)->AddComponent<CheckPointS>();
+      auto* start = engine::SceneObject::Create("StartPoint", &cp->sceneObject());
+      start->transform().SetPosition(StartOf(i));
+      start->transform().SetEulerAngles({0, 90, 0});
+      cp->Stage = engine::AssetRef<StageDataS>(stage->path());
+      cp->StartPoint = &start->transform();
+    }
+    for (int i = 0; i < 500 && !data->IsLoaded(); ++i) {
+      Frame();
+      initilizedBeforeLoad = initilizedBeforeLoad || (!data->IsLoaded() && stages->IsInitilized());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(data->IsLoaded());
+    ASSERT_EQ(data->Worlds(), worlds) << "one catalogue instance per runtime";
+    Frame();
+    events.clear();
+  }
+
+  void TearDown() override {
+    API::LogEvent::FirebaseLogger::OnLogEventCalled.Unsubscribe(eventToken);
+    engine::Log::RemoveSink(logSink);
+    engine::Log::SetStderr(true);
+    engine::Keyboard::Reset();
+    engine::Keyboard::SetPresent(false);
+    engine::SettingsStore::SetCurrent(nullptr);
+  }
+
+  static engine::Vector3 StartOf(int globalIndex) { return {10.0f * static_cast<float>(globalIndex), 0, 0}; }
+  void Frame(float realDelta = 1.0f / 60.0f) { rt.Frame(realDelta); }
+  engine::Vector3 PlayerPosition() const { return player->transform().position(); }
+  /// Unlocks every stage up to and including the global index.
+  void UnlockUpTo(int globalIndex) {
+    for (int i = 0; i <= globalIndex; ++i) worlds->GetStage(i)->SetIsUnlocked(true);
+  }
+  /// Moves the player somewhere no start point is, and kills him.
+  void KillAwayFromStarts() {
+    player->transform().SetPosition({3, 4, 5});
+    player->IsAlive = false;
+  }
+
+  engine::MemorySettingsStore store;
+  engine::Runtime rt;
+  DataManagerS* data = nullptr;
+  GameplayManagerS* gameplay = nullptr;
+  PlayerS* player = nullptr;
+  StageManagerS* stages = nullptr;
+  BoosterManagerS* boosters = nullptr;
+  VirtualCameraControllerS* cameras = nullptr;
+  ListWorldDataS* worlds = nullptr;
+  bool initilizedBeforeLoad = false;
+  std::vector<SentEvent> events;
+  std::vector<std::string> errors;
+  engine::Subscription eventToken;
+  int logSink = 0;
+};
+
+inline void ExpectNear(engine::Vector3 actual, engine::Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
