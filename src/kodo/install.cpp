@@ -2,13 +2,22 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/type_registry.h"
+#include "engine/ui/register_ui_types.h"
+#include "kodo/animation/auto_match_canvas.h"
+#include "kodo/animation/bg_loop.h"
 #include "kodo/animation/clock_wise_animation.h"
+#include "kodo/animation/coloring_anim.h"
+#include "kodo/animation/graphic_fade.h"
+#include "kodo/animation/graphic_move.h"
 #include "kodo/animation/graphic_scale.h"
 #include "kodo/animation/gui_anim.h"
+#include "kodo/animation/image_fill_follow.h"
+#include "kodo/animation/loading_text_anim.h"
 #include "kodo/animation/scale_anim.h"
 #include "kodo/animation/shaking_anim.h"
 #include "kodo/animation/spinning_anim.h"
 #include "kodo/animation/spring_animation.h"
+#include "kodo/animation/toggle_alpha_group.h"
 #include "kodo/animation/yoyo_animation.h"
 #include "kodo/common/animation_event_trigger.h"
 #include "kodo/core/click_tutorial.h"
@@ -42,6 +51,16 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::BaseGUI>("BaseGUI");
   TypeRegistry::RegisterComponent<GUI::BasePopupGUI>("BasePopupGUI");
   TypeRegistry::RegisterComponent<GUI::BasePauseGUI>("BasePauseGUI");
+  // Screen templates author the toolkit's parts beside ours.
+  engine::ui::RegisterTypes();
+  TypeRegistry::RegisterComponent<Animation::GraphicFade>("GraphicFade");
+  TypeRegistry::RegisterComponent<Animation::GraphicMove>("GraphicMove");
+  TypeRegistry::RegisterComponent<Animation::LoadingTextAnim>("LoadingTextAnim");
+  TypeRegistry::RegisterComponent<Animation::ColoringAnim>("ColoringAnim");
+  TypeRegistry::RegisterComponent<Animation::BGLoop>("BGLoop");
+  TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
+  TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
+  TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
 
   // The host runs it once, after the first scene load; no game code calls it.
   static bool hookAdded = false;

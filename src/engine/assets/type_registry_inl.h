@@ -6,6 +6,26 @@
 
 namespace engine {
 
+namespace detail {
+template <class F>
+struct ReflectArg {};
+template <class B>
+struct ReflectArg<void (*)(TypeBuilder<B>&)> {
+  using type = B;
+};
+
+// A class without a Reflect of its own still gets the fields of the base whose Reflect it inherits.
+template <class T>
+void ReflectInto(TypeBuilder<T>& builder) {
+  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    T::Reflect(builder);
+  } else if constexpr (requires { typename ReflectArg<decltype(&T::Reflect)>::type; }) {
+    using B = typename ReflectArg<decltype(&T::Reflect)>::type;
+    if constexpr (std::is_base_of_v<B, T>) builder.template Base<B>();
+  }
+}
+}  // namespace detail
+
 template <class T>
 const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
   static_assert(std::is_base_of_v<Component, T>, "RegisterComponent needs a Component");
@@ -13,10 +33,8 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
   info.tickMask = TickMaskOf<T>();
   info.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
   info.self = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
-  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
-    TypeBuilder<T> builder(info);
-    T::Reflect(builder);
-  }
+  TypeBuilder<T> builder(info);
+  detail::ReflectInto(builder);
   return info;
 }
 
@@ -26,10 +44,8 @@ const TypeInfo& TypeRegistry::RegisterAsset(std::string name) {
   TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Asset);
   info.makeAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
   info.self = [](Object* o) -> void* { return static_cast<T*>(static_cast<DataAsset*>(o)); };
-  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
-    TypeBuilder<T> builder(info);
-    T::Reflect(builder);
-  }
+  TypeBuilder<T> builder(info);
+  detail::ReflectInto(builder);
   return info;
 }
 

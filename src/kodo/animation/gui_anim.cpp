@@ -11,6 +11,7 @@ void GUIAnim::OnCreate() {
   for (BaseGraphicAnim* a : found) {
     if (a->ControlByGUIAnim) anims.emplace_back(a);
   }
+  group = GetComponent<engine::ui::UIGroup>();
 }
 
 bool GUIAnim::NeedPlayAnim(GraphicState state) const {
@@ -45,6 +46,7 @@ void GUIAnim::PlayAnim(GraphicState state, Callback finish) {
     if (BaseGraphicAnim* a = ref.Get()) live.push_back(a);
   }
   run->remaining = static_cast<int>(live.size());
+  if (engine::ui::UIGroup* g = group.Get()) g->interactable = animatingInteractable;
   engine::Ref<GUIAnim> self(this);
   for (BaseGraphicAnim* a : live) {
     a->KillAnimation();
@@ -58,6 +60,7 @@ void GUIAnim::PlayAnim(GraphicState state, Callback finish) {
 void GUIAnim::Step(const std::shared_ptr<Run>& run) {
   if (run->serial != serial_ || run->remaining <= 0) return;
   if (--run->remaining > 0) return;
+  if (engine::ui::UIGroup* g = group.Get()) g->interactable = true;
   Callback finish = std::move(run->finish);
   if (finish) finish();
 }

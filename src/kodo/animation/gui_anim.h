@@ -11,6 +11,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_group.h"
 #include "kodo/animation/base_graphic_anim.h"
 #include "kodo/animation/graphic_state.h"
 
@@ -20,12 +21,14 @@ class GUIAnim : public engine::Component {
  public:
   using Callback = std::function<void()>;
 
-  /// Whether the screen takes input while it animates. Read once the UI group is wired in.
+  /// Whether the screen takes input while it animates; it takes input again when the run finishes.
   bool animatingInteractable = true;
   bool skipOpenAnim = false;
   bool skipCloseAnim = false;
   /// The collected animations, in hierarchy order.
   std::vector<engine::Ref<BaseGraphicAnim>> anims;
+  /// The UI group on its own object, looked up when created (none: input is never blocked).
+  engine::Ref<engine::ui::UIGroup> group;
 
   void OnCreate() override;
 

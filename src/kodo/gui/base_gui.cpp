@@ -53,6 +53,11 @@ void BaseGUI::Close() {
 
 void BaseGUI::OnClosed() { sceneObject().SetActive(false); }
 
+engine::ui::Canvas* BaseGUI::MainCanvas() {
+  if (!mainCanvas) mainCanvas = GetComponent<engine::ui::Canvas>();
+  return mainCanvas.Get();
+}
+
 const std::string& BaseGUI::GuiName() const {
   if (guiName_.empty()) guiName_ = SimpleClassName(typeid(*this));
   return guiName_;

@@ -13,6 +13,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/canvas.h"
 #include "kodo/animation/gui_anim.h"
 
 namespace KodoExtension::GUI {
@@ -21,6 +22,8 @@ class BaseGUI : public engine::Component {
  public:
   /// The screen animator on the screen's own object, found in SetUp.
   engine::Ref<Animation::GUIAnim> anim;
+  /// The canvas on the screen's own object; see MainCanvas.
+  engine::Ref<engine::ui::Canvas> mainCanvas;
   /// One-shot: runs at the start of the next Close, then is cleared.
   std::function<void()> CloseCallback;
 
@@ -35,10 +38,12 @@ class BaseGUI : public engine::Component {
   virtual void OnClosed();
 
   void OnClose(std::function<void()> callback) { CloseCallback = std::move(callback); }
+  /// The canvas on the screen's own object, fetched on first use and kept; nullptr when it has none.
+  engine::ui::Canvas* MainCanvas();
   /// The simple name of the run-time class.
   const std::string& GuiName() const;
 
-  static void Reflect(engine::TypeBuilder<BaseGUI>&) {}
+  static void Reflect(engine::TypeBuilder<BaseGUI>& t) { t.Field("mainCanvas", &BaseGUI::mainCanvas); }
 
  private:
   Animation::GUIAnim* Animator();

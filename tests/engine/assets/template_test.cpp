@@ -76,12 +76,16 @@ class Wheel : public Component {
   void OnEnable() override { g_hooks.push_back("enable:" + name()); }
 };
 
+// Declares no Reflect of its own: registration still picks up the base's fields.
+class BigWheel : public Wheel {};
+
 class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TypeRegistry::RegisterComponent<Rider>("Rider");
     TypeRegistry::RegisterComponent<Wheel>("Wheel");
     TypeRegistry::RegisterAsset<Palette>("Palette");
+    TypeRegistry::RegisterComponent<BigWheel>("BigWheel");
     dir_ = fs::temp_directory_path() / ("vl_templates_" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "Prefabs");
     previousRoot_ = Resources::root();
@@ -192,6 +196,13 @@ TEST_F(TemplateTest, BadInputIsOneLineNamingFileAndPathAndYieldsNothing) {
   EXPECT_EQ(Resources::Get().LoadTemplate("../etc/passwd"), nullptr);
   EXPECT_EQ(Resources::Get().Load<Palette>("Prefabs/Bike"), nullptr);  // a template, not a data asset
   EXPECT_EQ(errors_.size(), 3u);
+}
+
+TEST_F(TemplateTest, ASubclassWithoutReflectInheritsItsBaseFields) {
+  Write("Prefabs/Big", R"({"components": [{"type": "BigWheel", "radius": 2.5}]})");
+  SceneObject* proto = Resources::Get().LoadTemplate("Prefabs/Big");
+  ASSERT_NE(proto, nullptr) << (errors_.empty() ? "" : errors_[0]);
+  EXPECT_FLOAT_EQ(proto->GetComponent<BigWheel>()->radius, 2.5f);
 }
 
 TEST_F(TemplateTest, AsynchronousLoadCompletesOnTheMainThreadInALaterFrame) {

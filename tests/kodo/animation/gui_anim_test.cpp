@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_fixture.h"
+#include "engine/ui/ui_group.h"
 #include "kodo/animation/graphic_scale.h"
 
 namespace {
@@ -128,6 +129,26 @@ TEST_F(GUIAnimTest, CollectsOnlyControlledAnimationsOnActiveObjectsWhenCreated) 
   ASSERT_EQ(anim->anims.size(), 2u);
   EXPECT_EQ(anim->anims[0].Get(), own);
   EXPECT_EQ(anim->anims[1].Get(), child);
+}
+
+TEST_F(GUIAnimTest, GroupTakesInputAgainBeforeFinishWhenAnimatingBlocksIt) {
+  auto* group = screen->AddComponent<engine::ui::UIGroup>();
+  AddScale(screen, 0.5f);
+  GUIAnim* anim = MakeAnimator();
+  anim->animatingInteractable = false;
+  bool interactableAtFinish = false;
+  anim->PlayAnim(GraphicState::Visible, [&] { interactableAtFinish = group->interactable; });
+  EXPECT_FALSE(group->interactable);
+  Run(0.25);
+  EXPECT_FALSE(group->interactable);
+  Run(0.25 + anim_test::kStep);
+  EXPECT_TRUE(interactableAtFinish);
+  EXPECT_TRUE(group->interactable);
+
+  anim->skipCloseAnim = true;  // nothing animates: the flag is left alone
+  group->interactable = false;
+  anim->PlayAnim(GraphicState::Hidden, Count());
+  EXPECT_FALSE(group->interactable);
 }
 
 }  // namespace

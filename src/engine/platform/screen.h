@@ -1,0 +1,36 @@
+#pragma once
+// The device screen in pixels (origin bottom-left, y up). Set by the app from the window or device, and
+// by tests; 720 x 1280 at 320 dpi until then. Screen-space canvases follow it every late tick.
+#include <cstdint>
+
+namespace engine {
+
+namespace detail {
+struct ScreenState {
+  int width = 720;
+  int height = 1280;
+  float dpi = 320;
+  std::uint64_t stamp = 1;
+};
+}  // namespace detail
+
+class Screen {
+ public:
+  static int width() { return s_.width; }
+  static int height() { return s_.height; }
+  static float dpi() { return s_.dpi; }
+  /// Both at least 1 pixel; anything else is refused with an error line and the size is kept.
+  static void SetSize(int width, int height);
+  /// Above 0; anything else is refused with an error line.
+  static void SetDpi(float dpi);
+  /// Back to 720 x 1280 at 320 dpi (tests).
+  static void Reset() { s_ = State{.stamp = s_.stamp + 1}; }
+  /// Grows on every change, so layouts can tell when to recompute.
+  static std::uint64_t changeStamp() { return s_.stamp; }
+
+ private:
+  using State = detail::ScreenState;
+  static inline State s_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+std::uint64_t g_serial = 0;
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+    return scaler->ScaleFactor();
+  }
+  if (const SceneObject* p = sceneObject().parent()) {
+    if (const Canvas* above = p->GetComponentInParent<Canvas>()) return above->scaleFactor();
+  }
+  return 1;
+}
+
+Vector2 Canvas::size() const {
+  const float f = scaleFactor();
+  return {static_cast<float>(Screen::width()) / f, static_cast<float>(Screen::height()) / f};
+}
+
+bool Canvas::isRootCanvas() const {
+  const SceneObject* p = sceneObject().parent();
+  return !p || !RectTransform::Of(*p);
+}
+
+void Canvas::UpdateLayout() { rectTransform().Refresh(); }
+
+void Canvas::OnEnable() {
+  enableSerial_ = ++g_serial;
+  Enabled().push_back(this);
+  rectTransform().Refresh();
+}
+
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
+
+void Canvas::RootsTopFirst(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : Enabled()) {
+    if (c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
+    return a->enableSerial_ > b->enableSerial_;
+  });
+}
+
+}  // namespace engine::ui
