@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "api/analytics/firebase_logger.h"
+#include "api/remote_config/remote_config_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/store/sqlite_settings_store.h"
-#include "api/analytics/firebase_logger.h"
-#include "api/remote_config/remote_config_manager.h"
 #include "game/install.h"
+#include "name_answer.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "  --assets DIR       read assets from DIR\n"
     "  --remote-config URL  fetch remote configuration from URL (http, https or file)\n"
     "  --analytics-url URL  also upload analytics events to URL\n"
+    "  --name NAME        answer the naming screen with NAME (typed and confirmed as a player would)\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -47,6 +50,7 @@ struct Options {
   std::string assets;
   std::string remoteConfig;
   std::string analyticsUrl;
+  std::string name;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -102,6 +106,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--analytics-url");
       if (!v) return 2;
       o.analyticsUrl = v;
+    } else if (a == "--name") {
+      const char* v = value("--name");
+      if (!v) return 2;
+      o.name = v;
     } else {
       std::fprintf(stderr, "vaultline: unknown option \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -131,7 +139,8 @@ int main(int argc, char** argv) {
   engine::Log::OpenFile(dataDir + "/vaultline.log");
   if (!options.assets.empty()) engine::Resources::SetRoot(options.assets);
 
-  std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(dataDir + "/settings.db");
+  std::unique_ptr<engine::SqliteSettingsStore> store =
+      engine::SqliteSettingsStore::Open(dataDir + "/settings.db");
   if (!store) {
     engine::Log::Error("vaultline: the settings store in " + dataDir + " cannot be used");
     return 1;
@@ -147,11 +156,16 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     Game::Install();
     API::LogEvent::FirebaseLogger::SetDataDirectory(dataDir);
-    if (!options.analyticsUrl.empty()) API::LogEvent::FirebaseLogger::SetUploadAddressOverride(options.analyticsUrl);
-    if (!options.remoteConfig.empty()) API::RemoteConfig::RemoteConfigManager::SetAddressOverride(options.remoteConfig);
+    if (!options.analyticsUrl.empty())
+      API::LogEvent::FirebaseLogger::SetUploadAddressOverride(options.analyticsUrl);
+    if (!options.remoteConfig.empty())
+      API::RemoteConfig::RemoteConfigManager::SetAddressOverride(options.remoteConfig);
     if (!engine::LoadScene("Scenes/Main")) {
       exitCode = 1;
     } else {
+      if (!options.name.empty()) {
+        engine::SceneObject::Create("NameAnswer")->AddComponent<NameAnswer>()->name = options.name;
+      }
       engine::LoopOptions loop;
       loop.frames = options.frames;
       loop.seconds = options.seconds;

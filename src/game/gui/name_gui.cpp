@@ -1,0 +1,43 @@
+#include "game/gui/name_gui.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/managers/data_manager_s.h"
+#include "kodo/settings/string_extension.h"
+
+void NameGUI::Reflect(engine::TypeBuilder<NameGUI>& t) {
+  t.Base<KodoExtension::GUI::BasePauseGUI>()
+      .Field("nameField", &NameGUI::nameField)
+      .Field("confirmButton", &NameGUI::confirmButton)
+      .Field("randomButton", &NameGUI::randomButton);
+}
+
+std::string NameGUI::ProposedName(int number) {
+  return "Player" + KodoExtension::StringExtension::FillBefore(std::to_string(number), "0", 5);
+}
+
+void NameGUI::OnFirstFrame() {
+  if (engine::ui::Button* confirm = confirmButton.Get()) {
+    confirm->onClick.Subscribe(this, &NameGUI::ClickConfirm);
+  } else {
+    engine::Log::Error("NameGUI: no confirmButton in the template; the name cannot be confirmed");
+  }
+}
+
+void NameGUI::Open() {
+  BasePauseGUI::Open();
+  engine::ui::InputField* field = nameField.Get();
+  if (!field) {
+    engine::Log::Error("NameGUI: no nameField in the template");
+    return;
+  }
+  const std::string stored = DataManagerS::UserName();
+  field->SetText(stored.empty() ? ProposedName(engine::Random::Range(1, 1000)) : stored);
+}
+
+void NameGUI::ClickConfirm() {
+  const engine::ui::InputField* field = nameField.Get();
+  if (!field || field->text.empty()) return;
+  DataManagerS::SetUserName(field->text);
+  Close();
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/sqlite_settings_store.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunApp(std::vector<std::string> args) {
+  std::string path = VL_APP_PATH;
+  std::vector<char*> argv{path.data()};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The screens the run opened, in order.
+std::vector<std::string> OpenedScreens(const std::string& log) {
+  std::vector<std::string> screens;
+  const std::string marker = "Open screen: ";
+  for (auto at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const auto begin = at + marker.size();
+    screens.push_back(log.substr(begin, log.find('\n', begin) - begin));
+  }
+  return screens;
+}
+
+using Screens = std::vector<std::string>;
+
+// The development ad manager ends the app-open step at once, so the bar is done about a second after
+// start (not MaxTimeLoadAOAInStart + 1 s); 6 s leaves room for a slow, loaded machine.
+TEST(NamingFlowTest, FirstLaunchAsksForTheNameAndTheNextGoesStraightToPlay) {
+  const fs::path dir = fs::temp_directory_path() / ("vl_naming_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(
+      RunApp({"--headless", "--realtime", "--seconds", "6", "--data-dir", dir.string(), "--name", "Rider7"}),
+      0);
+  const std::string first = ReadFile(dir / "vaultline.log");
+  EXPECT_EQ(OpenedScreens(first), (Screens{"LoadingGUI", "NameGUI", "PlayGUIS", "CurrencyGUIS"})) << first;
+  // Typed into the screen and confirmed before the play screen opened.
+  const auto typed = first.find("--name: typed \"Rider7\"");
+  EXPECT_NE(typed, std::string::npos) << first;
+  EXPECT_LT(typed, first.find("Open screen: PlayGUIS"));
+  {
+    auto store = engine::SqliteSettingsStore::Open((dir / "settings.db").string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("user_name"), "Rider7");
+  }
+
+  ASSERT_EQ(
+      RunApp({"--headless", "--realtime", "--seconds", "6", "--data-dir", dir.string(), "--name", "Other"}),
+      0);
+  const std::string second = ReadFile(dir / "vaultline.log").substr(first.size());
+  EXPECT_EQ(OpenedScreens(second), (Screens{"LoadingGUI", "PlayGUIS", "CurrencyGUIS"})) << second;
+  auto store = engine::SqliteSettingsStore::Open((dir / "settings.db").string());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetString("user_name"), "Rider7") << "no naming screen, so nothing was typed";
+  fs::remove_all(dir);
+}
+
+TEST(NamingFlowTest, NameNeedsAValue) { EXPECT_EQ(RunApp({"--name"}), 2); }
+
+}  // namespace
