@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "app/app_runner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,32 +10,12 @@
 
 #include "engine/store/sqlite_settings_store.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunApp(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string path = VL_APP_PATH;
-  argv.push_back(path.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using apptest::ReadFile;
+using apptest::RunApp;
 
 int StoredDayLogin(const fs::path& dir) {
   auto store = engine::SqliteSettingsStore::Open((dir / "settings.db").string());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "app/app_runner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,30 +10,12 @@
 
 #include "engine/store/sqlite_settings_store.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunApp(std::vector<std::string> args) {
-  std::string path = VL_APP_PATH;
-  std::vector<char*> argv{path.data()};
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using apptest::ReadFile;
+using apptest::RunApp;
 
 // The screens the run opened, in order.
 std::vector<std::string> OpenedScreens(const std::string& log) {

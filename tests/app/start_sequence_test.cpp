@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <httplib.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "app/app_runner.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,30 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunApp(std::vector<std::string> args) {
-  std::string path = VL_APP_PATH;
-  std::vector<char*> argv{path.data()};
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using apptest::ReadFile;
+using apptest::RunApp;
 
 std::vector<nlohmann::json> ReadEvents(const fs::path& p) {
   std::vector<nlohmann::json> events;
@@ -95,12 +77,13 @@ TEST(StartSequenceTest, FirstRunFetchesAndLogsAndTheNextStartsFromTheFetchedValu
   {
     ConfigServer server(R"({"level_to_rate": 7, "use_rate": false, "time_delay_show_fly_vehicle": 12.5,
                             "test_android": {"TimeBetweenShowFull": 33}})");
-    ASSERT_EQ(RunApp({"--headless", "--realtime", "--seconds", "1.5", "--data-dir", dir.string(), "--remote-config",
-                      server.url()}),
+    ASSERT_EQ(RunApp({"--headless", "--realtime", "--seconds", "1.5", "--data-dir", dir.string(),
+                      "--remote-config", server.url()}),
               0);
   }
   const std::string log = ReadFile(dir / "vaultline.log");
-  EXPECT_NE(log.find("DataManagerS: catalogues loaded: 7 skins, 4 vehicles, 5 boosters, 2 worlds"), std::string::npos)
+  EXPECT_NE(log.find("DataManagerS: catalogues loaded: 7 skins, 4 vehicles, 5 boosters, 2 worlds"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("level_to_rate: 7"), std::string::npos) << log;
   const auto events = ReadEvents(dir / "analytics.jsonl");
@@ -112,8 +95,9 @@ TEST(StartSequenceTest, FirstRunFetchesAndLogsAndTheNextStartsFromTheFetchedValu
   // No address now: the chain completes with what the first run fetched.
   ASSERT_EQ(RunApp({"--headless", "--realtime", "--seconds", "0.5", "--data-dir", dir.string()}), 0);
   const std::string second = ReadFile(dir / "vaultline.log").substr(log.size());
-  for (const char* line : {"Add default - saved value: level_to_rate -- 7", "Add default - saved value: use_rate -- false",
-                           "Add default - saved value: time_delay_show_fly_vehicle -- 12.5"}) {
+  for (const char* line :
+       {"Add default - saved value: level_to_rate -- 7", "Add default - saved value: use_rate -- false",
+        "Add default - saved value: time_delay_show_fly_vehicle -- 12.5"}) {
     EXPECT_NE(second.find(line), std::string::npos) << line << "\n" << second;
   }
   fs::remove_all(dir);

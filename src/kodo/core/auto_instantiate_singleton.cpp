@@ -5,17 +5,7 @@
 namespace KodoExtension {
 
 std::string AutoSingletonObjectName(const std::type_info& type) {
-  const std::string dotted = DottedTypeName(type);
-  // The last "."-separated part outside template arguments: "A.B<C.D>" gives "B<C.D>".
-  std::size_t start = 0;
-  int depth = 0;
-  for (std::size_t i = 0; i < dotted.size(); ++i) {
-    const char c = dotted[i];
-    if (c == '<') ++depth;
-    if (c == '>') --depth;
-    if (c == '.' && depth == 0) start = i + 1;
-  }
-  return "[Kodo Extension] " + dotted.substr(start);
+  return "[Kodo Extension] " + SimpleTypeName(type);
 }
 
 }  // namespace KodoExtension

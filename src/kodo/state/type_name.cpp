@@ -27,4 +27,17 @@ std::string DottedTypeName(const std::type_info& type) {
   return name;
 }
 
+std::string SimpleTypeName(const std::type_info& type) {
+  const std::string dotted = DottedTypeName(type);
+  std::size_t start = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < dotted.size(); ++i) {
+    const char c = dotted[i];
+    if (c == '<') ++depth;
+    if (c == '>') --depth;
+    if (c == '.' && depth == 0) start = i + 1;
+  }
+  return dotted.substr(start);
+}
+
 }  // namespace KodoExtension
