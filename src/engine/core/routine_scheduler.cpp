@@ -58,7 +58,8 @@ RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, InstanceId owner) {
   entry->id = nextId_++;
   entry->owner = owner;
   entry->handle = h;
-  entry->startedFrame = frame_;
+  // The frame being run, also when a routine starts before this frame's Update (from a first-frame hook).
+  entry->startedFrame = Time::frameCount();
   h.promise().selfId = entry->id;
   h.promise().owner = owner;
   if (auto* c = dynamic_cast<Component*>(Object::Find(owner))) ++c->routineCount_;

@@ -147,3 +147,23 @@ TEST(RoutineTest, ConditionOwningASharedValueReleasesItExactlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class StartsInFirstFrame : public engine::Component {
+ public:
+  int* counter = nullptr;
+  void OnFirstFrame() override { StartRoutine(CountFrames(counter)); }
+};
+
+TEST(RoutineTest, ARoutineStartedInAFirstFrameHookWaitsForTheNextFrame) {
+  engine::Runtime rt;
+  int n = 0;
+  engine::SceneObject::Create("s")->AddComponent<StartsInFirstFrame>()->counter = &n;
+  rt.Frame(kStep);
+  EXPECT_EQ(n, 1) << "runs to its first wait, and not again in the same frame";
+  rt.Frame(kStep);
+  EXPECT_EQ(n, 2);
+}
+
+}  // namespace
