@@ -1,0 +1,223 @@
+#include "engine/input/input_event.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kKeyCount = static_cast<int>(Key::Count);
+
+// Built from the enum's layout so a key added there needs a name here (checked by the size).
+const std::array<std::string, kKeyCount>& KeyNames() {
+  static const std::array<std::string, kKeyCount> names = [] {
+    std::array<std::string, kKeyCount> n;
+    int i = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) n[i++] = std::string(1, c);
+    for (int d = 0; d <= 9; ++d) n[i++] = "Alpha" + std::to_string(d);
+    for (const char* s :
+         {"UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Escape", "Enter", "Backspace"}) {
+      n[i++] = s;
+    }
+    for (int f = 1; f <= 12; ++f) n[i++] = "F" + std::to_string(f);
+    return n;
+  }();
+  return names;
+}
+
+constexpr std::array<std::pair<InputEventType, const char*>, 8> kTypeNames{{
+    {InputEventType::KeyPress, "key_press"},
+    {InputEventType::KeyRelease, "key_release"},
+    {InputEventType::PointerDown, "pointer_down"},
+    {InputEventType::PointerMove, "pointer_move"},
+    {InputEventType::PointerUp, "pointer_up"},
+    {InputEventType::CancelPointers, "cancel_pointers"},
+    {InputEventType::Text, "text"},
+    {InputEventType::TextKey, "text_key"},
+}};
+
+const char* TypeName(InputEventType t) {
+  for (const auto& [type, name] : kTypeNames) {
+    if (type == t) return name;
+  }
+  return "?";
+}
+
+bool IsPointer(InputEventType t) {
+  return t == InputEventType::PointerDown || t == InputEventType::PointerMove ||
+         t == InputEventType::PointerUp;
+}
+
+// Reads a number field; false with `error` set when missing or not a number.
+bool ReadNumber(const nlohmann::json& j, const char* field, double& out, std::string& error) {
+  auto it = j.find(field);
+  if (it == j.end() || !it->is_number()) {
+    error = std::string("\"") + field + "\" missing or not a number";
+    return false;
+  }
+  out = it->get<double>();
+  return true;
+}
+
+bool ReadString(const nlohmann::json& j, const char* field, std::string& out, std::string& error) {
+  auto it = j.find(field);
+  if (it == j.end() || !it->is_string()) {
+    error = std::string("\"") + field + "\" missing or not a string";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+const char* KeyName(Key key) {
+  const int i = static_cast<int>(key);
+  return i >= 0 && i < kKeyCount ? KeyNames()[i].c_str() : nullptr;
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  const auto& names = KeyNames();
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (names[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+nlohmann::json InputEvent::ToJson() const {
+  nlohmann::json j;
+  j["frame"] = frame;
+  j["type"] = TypeName(type);
+  switch (type) {
+    case InputEventType::KeyPress:
+    case InputEventType::KeyRelease:
+      j["key"] = KeyName(key) ? KeyName(key) : "?";
+      break;
+    case InputEventType::PointerDown:
+    case InputEventType::PointerMove:
+    case InputEventType::PointerUp:
+      j["finger"] = finger;
+      // Widened to double: a float survives the text round trip exactly.
+      j["x"] = static_cast<double>(position.x);
+      j["y"] = static_cast<double>(position.y);
+      break;
+    case InputEventType::CancelPointers:
+      break;
+    case InputEventType::Text:
+      j["text"] = text;
+      break;
+    case InputEventType::TextKey:
+      j["key"] = textKey == ui::TextKey::Enter ? "Enter" : "Backspace";
+      break;
+  }
+  return j;
+}
+
+std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::string& error) {
+  if (!j.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  InputEvent e;
+  auto f = j.find("frame");
+  if (f == j.end() || !f->is_number_unsigned() || f->get<std::uint64_t>() == 0) {
+    error = "\"frame\" missing or not a frame number (1 or more)";
+    return std::nullopt;
+  }
+  e.frame = f->get<std::uint64_t>();
+  std::string type;
+  if (!ReadString(j, "type", type, error)) return std::nullopt;
+  bool known = false;
+  for (const auto& [t, name] : kTypeNames) {
+    if (type == name) {
+      e.type = t;
+      known = true;
+    }
+  }
+  if (!known) {
+    error = "unknown type \"" + type + "\"";
+    return std::nullopt;
+  }
+  if (e.type == InputEventType::KeyPress || e.type == InputEventType::KeyRelease) {
+    std::string name;
+    if (!ReadString(j, "key", name, error)) return std::nullopt;
+    auto key = KeyFromName(name);
+    if (!key) {
+      error = "unknown key \"" + name + "\"";
+      return std::nullopt;
+    }
+    e.key = *key;
+  } else if (IsPointer(e.type)) {
+    double finger = 0, x = 0, y = 0;
+    if (!ReadNumber(j, "finger", finger, error) || !ReadNumber(j, "x", x, error) ||
+        !ReadNumber(j, "y", y, error)) {
+      return std::nullopt;
+    }
+    if (!j["finger"].is_number_integer()) {
+      error = "\"finger\" is not a whole number";
+      return std::nullopt;
+    }
+    e.finger = j["finger"].get<int>();
+    e.position = {static_cast<float>(x), static_cast<float>(y)};
+  } else if (e.type == InputEventType::Text) {
+    if (!ReadString(j, "text", e.text, error)) return std::nullopt;
+  } else if (e.type == InputEventType::TextKey) {
+    std::string name;
+    if (!ReadString(j, "key", name, error)) return std::nullopt;
+    if (name == "Enter") {
+      e.textKey = ui::TextKey::Enter;
+    } else if (name == "Backspace") {
+      e.textKey = ui::TextKey::Backspace;
+    } else {
+      error = "unknown text key \"" + name + "\" (Enter or Backspace)";
+      return std::nullopt;
+    }
+  }
+  return e;
+}
+
+bool DeliverInputEvent(const InputEvent& e) {
+  if (e.type == InputEventType::KeyPress) {
+    Keyboard::Press(e.key);
+    return true;
+  }
+  if (e.type == InputEventType::KeyRelease) {
+    Keyboard::Release(e.key);
+    return true;
+  }
+  ui::EventSystem* es = ui::EventSystem::Current();
+  if (!es) {
+    Log::Error(std::string("Input: no event system to take a ") + TypeName(e.type) + " event");
+    return false;
+  }
+  switch (e.type) {
+    case InputEventType::PointerDown:
+      es->PointerDown(e.finger, e.position);
+      break;
+    case InputEventType::PointerMove:
+      es->PointerMove(e.finger, e.position);
+      break;
+    case InputEventType::PointerUp:
+      es->PointerUp(e.finger, e.position);
+      break;
+    case InputEventType::CancelPointers:
+      es->CancelPointers();
+      break;
+    case InputEventType::Text:
+      es->SubmitText(e.text);
+      break;
+    case InputEventType::TextKey:
+      es->SubmitKey(e.textKey);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace engine

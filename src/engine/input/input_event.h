@@ -1,0 +1,51 @@
+#pragma once
+// One recorded input event and its JSON line, e.g.
+//   {"frame":12,"type":"pointer_down","finger":0,"x":360,"y":200}
+// frame is the frame that first sees the event (events fed between frames N-1 and N belong to N).
+// Screen points are pixels, origin bottom-left.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/keyboard.h"
+#include "engine/math/vector.h"
+#include "engine/ui/event_interfaces.h"
+
+namespace engine {
+
+enum class InputEventType {
+  KeyPress,
+  KeyRelease,
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  CancelPointers,
+  Text,
+  TextKey,
+};
+
+struct InputEvent {
+  std::uint64_t frame = 0;
+  InputEventType type = InputEventType::KeyPress;
+  Key key = Key::A;                          // KeyPress, KeyRelease
+  int finger = 0;                            // Pointer*
+  Vector2 position;                          // Pointer*
+  std::string text;                          // Text, UTF-8
+  ui::TextKey textKey = ui::TextKey::Enter;  // TextKey
+
+  nlohmann::json ToJson() const;
+  /// The event of one line, or nullopt with `error` saying what is wrong.
+  static std::optional<InputEvent> FromJson(const nlohmann::json& j, std::string& error);
+};
+
+/// Feeds the event to the keyboard or to the current event system, as the platform layer would.
+/// Returns false (with an error line) when there is no event system for a pointer or text event.
+bool DeliverInputEvent(const InputEvent& e);
+
+/// "Space", "A", "Alpha3", ...; nullptr for a value outside the enum.
+const char* KeyName(Key key);
+std::optional<Key> KeyFromName(std::string_view name);
+
+}  // namespace engine
