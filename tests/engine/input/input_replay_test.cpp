@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -41,7 +42,11 @@ class Probe final : public Component,
   std::vector<std::string> pending_;
 };
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "vl_input_" + name; }
+// CTest runs each test in its own process, several at once: keep their files apart.
+std::string TempPath(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "vl_input_" + std::to_string(::getpid()) + "_" + info->name() + "_" + name;
+}
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
