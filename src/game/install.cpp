@@ -3,6 +3,8 @@
 #include "api/gui/loading_gui.h"
 #include "api/install.h"
 #include "engine/assets/type_registry.h"
+#include "engine/input/register_input_types.h"
+#include "engine/physics/register_physics_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
@@ -27,6 +29,8 @@ namespace Game {
 
 void Install() {
   engine::ui::RegisterTypes();
+  engine::RegisterInputTypes();
+  engine::RegisterPhysicsTypes();
   KodoExtension::Install();
   API::RegisterTypes();
   RegisterGameDataTypes();

@@ -19,12 +19,12 @@ const std::array<std::string, kKeyCount>& KeyNames() {
     std::array<std::string, kKeyCount> n;
     int i = 0;
     for (char c = 'A'; c <= 'Z'; ++c) n[i++] = std::string(1, c);
-    for (int d = 0; d <= 9; ++d) n[i++] = "Alpha" + std::to_string(d);
+    for (int d = 0; d <= 9; ++d) n[i++] = std::string("Alpha").append(std::to_string(d));
     for (const char* s :
          {"UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Escape", "Enter", "Backspace"}) {
       n[i++] = s;
     }
-    for (int f = 1; f <= 12; ++f) n[i++] = "F" + std::to_string(f);
+    for (int f = 1; f <= 12; ++f) n[i++] = std::string("F").append(std::to_string(f));
     return n;
   }();
   return names;

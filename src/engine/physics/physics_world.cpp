@@ -1,0 +1,529 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_handler.h"
+
+namespace engine {
+namespace {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+// Bullet user index: what the user pointer of a collision object points at.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+struct Registration {
+  Runtime* runtime;
+  PhysicsWorld* world;
+};
+
+std::vector<Registration>& Registry() {
+  static std::vector<Registration> registry;
+  return registry;
+}
+
+btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
+  for (const Registration& r : Registry()) {
+    if (r.runtime == &runtime) return *r.world;
+  }
+  std::shared_ptr<PhysicsWorld> owner(new PhysicsWorld());
+  Registry().push_back({&runtime, owner.get()});
+  runtime.AddPhysicsService([owner] {
+    const std::shared_ptr<PhysicsWorld> keep = owner;
+    keep->Step();
+  });
+  return *owner;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) {
+    Log::Error("Physics: no runtime is running; the collider or body stays out of any world");
+    return nullptr;
+  }
+  return &Of(*runtime);
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+  const Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  for (const Registration& r : Registry()) {
+    if (r.runtime == runtime) return r.world;
+  }
+  return nullptr;
+}
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      ghostCallback_(std::make_unique<btGhostPairCallback>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+  broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
+  world_->setGravity(ToBt(gravity_));
+  masks_.fill(~0u);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Rigidbody* rb : bodies_) {
+    if (rb->inBullet_) RemoveFromBullet(*rb->body_, true);
+    rb->inBullet_ = false;
+    rb->parts_.clear();
+    rb->world_ = nullptr;
+  }
+  for (Collider* c : colliders_) {
+    if (c->object_) RemoveFromBullet(*c->object_, false);
+    c->object_.reset();
+    c->owner_ = nullptr;
+    c->world_ = nullptr;
+  }
+  std::erase_if(Registry(), [this](const Registration& r) { return r.world == this; });
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+  for (Rigidbody* rb : bodies_) ApplyBodyFlags(*rb);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Log::Error("Physics.IgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+               " must be 0..31; ignored");
+    return;
+  }
+  if (ignore) {
+    masks_[a] &= ~(1u << b);
+    masks_[b] &= ~(1u << a);
+  } else {
+    masks_[a] |= 1u << b;
+    masks_[b] |= 1u << a;
+  }
+  // Re-filter every proxy: existing pairs of the two layers must go.
+  for (Collider* c : colliders_) c->layer_ = -1;
+  for (Rigidbody* rb : bodies_) rb->layer_ = -1;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (!ValidLayer(a) || !ValidLayer(b)) return false;
+  return (masks_[a] & (1u << b)) == 0;
+}
+
+std::uint32_t PhysicsWorld::CollisionMask(int layer) const { return ValidLayer(layer) ? masks_[layer] : 0; }
+
+// --- registration ---------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.world_) return;
+  c.world_ = this;
+  c.owner_ = nullptr;
+  colliders_.push_back(&c);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c.world_ != this) return;
+  Detach(c);
+  c.world_ = nullptr;
+  std::erase(colliders_, &c);
+  // A collider leaving a volume (disabled, deactivated or destroyed) reports its exit now, while it is
+  // still alive.
+  std::vector<Contact> gone;
+  const InstanceId id = c.GetInstanceID();
+  std::erase_if(contacts_, [&](const Contact& k) {
+    if (k.trigger != id && k.other != id) return false;
+    gone.push_back(k);
+    return true;
+  });
+  for (const Contact& k : gone) Deliver(Report::Exit, k);
+  // Kept through the exits so that handlers on the body's object hear them too.
+  if (!c.world_) c.owner_ = nullptr;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  if (rb.world_) return;
+  rb.world_ = this;
+  rb.partsDirty_ = true;
+  rb.stamp_ = ~0ull;
+  bodies_.push_back(&rb);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  if (rb.world_ != this) return;
+  for (Collider* c : colliders_) {
+    if (c->owner_ != &rb) continue;
+    Detach(*c);
+    c->owner_ = nullptr;
+  }
+  if (rb.inBullet_) RemoveFromBullet(*rb.body_, true);
+  rb.inBullet_ = false;
+  rb.parts_.clear();
+  rb.world_ = nullptr;
+  std::erase(bodies_, &rb);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::BodyFlagsChanged(Rigidbody& rb) {
+  if (rb.world_ != this || !rb.inBullet_) return;
+  // Bullet files static and moving bodies apart: re-add so the change takes.
+  RemoveFromBullet(*rb.body_, true);
+  ApplyBodyFlags(rb);
+  AddToBullet(*rb.body_, rb.sceneObject().layer(), true);
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) const {
+  if (!c.convex()) return nullptr;
+  std::vector<Rigidbody*> found;
+  for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
+    found.clear();
+    o->GetComponents<Rigidbody>(found);
+    for (Rigidbody* rb : found) {
+      if (rb->world_ == this) return rb;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+  if (c.owner_ && !c.isTrigger) {
+    c.owner_->parts_.push_back(&c);
+    c.owner_->partsDirty_ = true;
+    return;
+  }
+  c.builtScale_ = c.transform().lossyScale();
+  c.shape_ = c.BuildShape(c.builtScale_);
+  c.shape_->setUserPointer(&c);
+  if (c.isTrigger) {
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    c.object_ = std::move(ghost);
+  } else {
+    c.object_ = std::make_unique<btCollisionObject>();
+  }
+  c.object_->setCollisionShape(c.shape_.get());
+  c.object_->setUserIndex(kColliderObject);
+  c.object_->setUserPointer(&c);
+  c.object_->setWorldTransform(PoseOf(c));
+  c.object_->setActivationState(DISABLE_DEACTIVATION);
+  c.stamp_ = c.transform().changeStamp();
+  c.layer_ = c.sceneObject().layer();
+  AddToBullet(*c.object_, c.layer_, false);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+  if (c.object_) {
+    RemoveFromBullet(*c.object_, false);
+    c.object_.reset();
+  } else if (c.owner_) {
+    Rigidbody& rb = *c.owner_;
+    if (rb.compound_ && c.shape_) rb.compound_->removeChildShape(c.shape_.get());
+    std::erase(rb.parts_, &c);
+    rb.partsDirty_ = true;
+    structureDirty_ = true;
+  }
+  c.shape_.reset();
+}
+
+void PhysicsWorld::AddToBullet(btCollisionObject& o, int layer, bool body) {
+  if (!ValidLayer(layer)) layer = 0;
+  const int group = static_cast<int>(1u << layer);
+  const int mask = static_cast<int>(masks_[layer]);
+  if (body) {
+    world_->addRigidBody(static_cast<btRigidBody*>(&o), group, mask);
+  } else {
+    world_->addCollisionObject(&o, group, mask);
+  }
+}
+
+void PhysicsWorld::RemoveFromBullet(btCollisionObject& o, bool body) {
+  if (body) {
+    world_->removeRigidBody(static_cast<btRigidBody*>(&o));
+  } else {
+    world_->removeCollisionObject(&o);
+  }
+}
+
+btTransform PhysicsWorld::PoseOf(const Collider& c) {
+  const Transform& t = c.transform();
+  const Quaternion q = t.rotation();
+  const Vector3 p = t.position() + q * Vector3::Scale(c.center, t.lossyScale());
+  return btTransform(ToBt(q), ToBt(p));
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+  if (rb.inBullet_) RemoveFromBullet(*rb.body_, true);
+  auto compound = std::make_unique<btCompoundShape>();
+  const btTransform bodyPose = engine::PoseOf(rb.transform());
+  const btTransform toLocal = bodyPose.inverse();
+  for (Collider* c : rb.parts_) {
+    c->builtScale_ = c->transform().lossyScale();
+    c->shape_ = c->BuildShape(c->builtScale_);
+    c->shape_->setUserPointer(c);
+    compound->addChildShape(toLocal * PoseOf(*c), c->shape_.get());
+  }
+  rb.body_->setCollisionShape(compound.get());
+  rb.compound_ = std::move(compound);
+  rb.body_->setWorldTransform(bodyPose);
+  rb.body_->setInterpolationWorldTransform(bodyPose);
+  rb.motion_->setWorldTransform(bodyPose);
+  rb.stamp_ = rb.transform().changeStamp();
+  rb.layer_ = rb.sceneObject().layer();
+  rb.partsDirty_ = false;
+  ApplyBodyFlags(rb);
+  AddToBullet(*rb.body_, rb.layer_, true);
+  rb.inBullet_ = true;
+}
+
+void PhysicsWorld::ApplyBodyFlags(Rigidbody& rb) {
+  btRigidBody& b = *rb.body_;
+  int flags =
+      b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (rb.isKinematic_) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setCollisionFlags(flags);
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    b.setCollisionFlags(flags);
+    float mass = rb.mass;
+    if (!(mass > 0)) {
+      Log::Error("Rigidbody on '" + rb.name() + "': mass " + std::to_string(rb.mass) +
+                 " must be > 0; using 1");
+      mass = 1;
+    }
+    btVector3 inertia(mass, mass, mass);
+    if (rb.compound_ && rb.compound_->getNumChildShapes() > 0)
+      rb.compound_->calculateLocalInertia(mass, inertia);
+    b.setMassProps(mass, inertia);
+  }
+  b.updateInertiaTensor();
+  b.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+  if (rb.useGravity) {
+    b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b.setGravity(ToBt(gravity_));
+  } else {
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.setGravity(btVector3(0, 0, 0));
+  }
+  b.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+// --- stepping -------------------------------------------------------------------------------------
+
+void PhysicsWorld::Flush() {
+  ApplyStructure();
+  SyncToBullet();
+  // Colliders re-parented under a body were found by the sync.
+  ApplyStructure();
+}
+
+void PhysicsWorld::ApplyStructure() {
+  if (structureDirty_) {
+    structureDirty_ = false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+      Collider& c = *colliders_[i];
+      Rigidbody* owner = OwnerOf(c);
+      if (owner == c.owner_ && (c.object_ || (c.owner_ && !c.isTrigger))) continue;
+      Detach(c);
+      c.owner_ = owner;
+      Attach(c);
+    }
+    for (Rigidbody* rb : bodies_) {
+      if (rb->partsDirty_) RebuildBody(*rb);
+    }
+    structureDirty_ = false;
+  }
+}
+
+void PhysicsWorld::SyncToBullet() {
+  for (Collider* c : colliders_) {
+    if (!c->object_) continue;
+    const std::uint64_t stamp = c->transform().changeStamp();
+    if (stamp != c->stamp_) {
+      c->stamp_ = stamp;
+      // Re-parented under a body: it becomes one of the body's parts at the next flush.
+      if (!c->isTrigger && !c->owner_ && OwnerOf(*c)) structureDirty_ = true;
+      const Vector3 scale = c->transform().lossyScale();
+      if (!(scale == c->builtScale_)) {
+        c->builtScale_ = scale;
+        c->shape_ = c->BuildShape(scale);
+        c->shape_->setUserPointer(c);
+        c->object_->setCollisionShape(c->shape_.get());
+      }
+      c->object_->setWorldTransform(PoseOf(*c));
+      world_->updateSingleAabb(c->object_.get());
+    }
+    const int layer = c->sceneObject().layer();
+    if (layer != c->layer_) {
+      c->layer_ = layer;
+      RemoveFromBullet(*c->object_, false);
+      AddToBullet(*c->object_, layer, false);
+    }
+  }
+  for (Rigidbody* rb : bodies_) {
+    if (!rb->inBullet_) continue;
+    const std::uint64_t stamp = rb->transform().changeStamp();
+    if (stamp != rb->stamp_) {
+      rb->stamp_ = stamp;
+      const btTransform pose = engine::PoseOf(rb->transform());
+      rb->motion_->setWorldTransform(pose);
+      rb->body_->setWorldTransform(pose);
+      // A kinematic body keeps its old pose as the start of the move, so it pushes what it meets.
+      if (!rb->isKinematic_) rb->body_->setInterpolationWorldTransform(pose);
+      world_->updateSingleAabb(rb->body_.get());
+    }
+    const int layer = rb->sceneObject().layer();
+    if (layer != rb->layer_) {
+      rb->layer_ = layer;
+      RemoveFromBullet(*rb->body_, true);
+      AddToBullet(*rb->body_, layer, true);
+    }
+  }
+}
+
+void PhysicsWorld::Step() {
+  Flush();
+  const float dt = Time::fixedDeltaTime();
+  world_->stepSimulation(dt, 0, dt);
+  SyncFromBullet();
+  FindContacts();
+}
+
+void PhysicsWorld::SyncFromBullet() {
+  for (Rigidbody* rb : bodies_) {
+    if (!rb->inBullet_ || rb->isKinematic_) continue;
+    const btTransform& pose = rb->body_->getWorldTransform();
+    rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    rb->stamp_ = rb->transform().changeStamp();
+  }
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part) const {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() != kBodyObject) return nullptr;
+  const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+  const btCompoundShape* compound = rb->compound_.get();
+  if (!compound || compound->getNumChildShapes() == 0) return nullptr;
+  if (part < 0 || part >= compound->getNumChildShapes()) part = 0;
+  return static_cast<Collider*>(compound->getChildShape(part)->getUserPointer());
+}
+
+void PhysicsWorld::FindContacts() {
+  next_.clear();
+  btManifoldArray manifolds;
+  for (Collider* c : colliders_) {
+    if (!c->isTrigger || !c->object_) continue;
+    auto* ghost = static_cast<btPairCachingGhostObject*>(c->object_.get());
+    btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair* pair =
+          broadphase_->getOverlappingPairCache()->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+      if (!pair || !pair->m_algorithm) continue;
+      manifolds.resize(0);
+      pair->m_algorithm->getAllContactManifolds(manifolds);
+      for (int m = 0; m < manifolds.size(); ++m) {
+        const btPersistentManifold* manifold = manifolds[m];
+        const bool ghostFirst = manifold->getBody0() == ghost;
+        const btCollisionObject* otherObject = ghostFirst ? manifold->getBody1() : manifold->getBody0();
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+          const btManifoldPoint& pt = manifold->getContactPoint(p);
+          if (pt.getDistance() >= 0) continue;
+          Collider* other = ColliderOf(otherObject, ghostFirst ? pt.m_index1 : pt.m_index0);
+          // Two volumes never report each other, and nothing static reports against the static.
+          if (!other || other == c || other->isTrigger) continue;
+          if (!c->owner_ && !other->owner_) continue;
+          next_.push_back({c->GetInstanceID(), other->GetInstanceID(), c, other});
+        }
+      }
+    }
+  }
+  std::sort(next_.begin(), next_.end());
+  next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
+
+  // Merge the sorted sets into reports; the handlers run after the new set is in place, so that
+  // colliders they disable report their exits against it.
+  std::vector<std::pair<Report, Contact>> reports;
+  std::size_t a = 0, b = 0;
+  while (a < contacts_.size() || b < next_.size()) {
+    if (b == next_.size() || (a < contacts_.size() && contacts_[a] < next_[b])) {
+      reports.emplace_back(Report::Exit, contacts_[a++]);
+    } else if (a == contacts_.size() || next_[b] < contacts_[a]) {
+      reports.emplace_back(Report::Enter, next_[b++]);
+    } else {
+      reports.emplace_back(Report::Stay, next_[b++]);
+      ++a;
+    }
+  }
+  contacts_.swap(next_);
+  for (const auto& [report, contact] : reports) Deliver(report, contact);
+}
+
+bool PhysicsWorld::Registered(InstanceId id, const Collider* c) const {
+  return Object::Find(id) == c && c->world_ == this;
+}
+
+void PhysicsWorld::Deliver(Report report, const Contact& k) {
+  // An exit may name a collider that has just left the world; enter and stay need both present.
+  if (Object::Find(k.trigger) != k.triggerCollider || Object::Find(k.other) != k.otherCollider) return;
+  auto current = [&] {
+    return report == Report::Exit ||
+           (Registered(k.trigger, k.triggerCollider) && Registered(k.other, k.otherCollider));
+  };
+  if (!current()) return;
+  std::vector<ITriggerHandler*> handlers;
+  std::vector<Collider*> against;
+  auto collect = [&](Collider& self, Collider& other) {
+    SceneObject* objects[2] = {&self.sceneObject(), nullptr};
+    if (self.attachedRigidbody() && &self.attachedRigidbody()->sceneObject() != objects[0])
+      objects[1] = &self.attachedRigidbody()->sceneObject();
+    for (SceneObject* o : objects) {
+      if (!o) continue;
+      o->GetComponents<ITriggerHandler>(handlers);
+      against.resize(handlers.size(), &other);
+    }
+  };
+  collect(*k.triggerCollider, *k.otherCollider);
+  collect(*k.otherCollider, *k.triggerCollider);
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    // A handler that disabled either collider has already sent the exit: no late enter or stay.
+    if (!current()) return;
+    switch (report) {
+      case Report::Enter:
+        handlers[i]->OnTriggerEnter(*against[i]);
+        break;
+      case Report::Stay:
+        handlers[i]->OnTriggerStay(*against[i]);
+        break;
+      case Report::Exit:
+        handlers[i]->OnTriggerExit(*against[i]);
+        break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// The physics world of one runtime: a Bullet world stepped exactly once per physics tick, after
+// which dynamic bodies move their transforms and trigger reports go out. Created at the first use
+// per runtime and owned by the runtime's physics service list, so it outlives the scene's objects.
+// Structural changes (colliders or bodies added) apply before the next step or query; removals apply
+// at once, never from inside Bullet.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/vector.h"
+
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btGhostPairCallback;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btTransform;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Runtime;
+
+class PhysicsWorld {
+ public:
+  static constexpr int kLayerCount = 32;
+
+  /// The world of `runtime`, created (and hooked into its physics ticks) on first use.
+  static PhysicsWorld& Of(Runtime& runtime);
+  /// The world of the current runtime; nullptr (logged) when no runtime is running.
+  static PhysicsWorld* Current();
+  /// The existing world of the current runtime, or nullptr; never creates one.
+  static PhysicsWorld* Existing();
+
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// m/s^2; default (0, -9.81, 0).
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(Vector3 g);
+  /// Layers 0..31; out-of-range layers are logged and ignored.
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  /// Layers that `layer` collides with, as bits.
+  std::uint32_t CollisionMask(int layer) const;
+
+  /// One fixed step: pending changes, code-moved transforms to bodies, one Bullet step, bodies to
+  /// transforms, trigger reports. The runtime calls it after every physics tick.
+  void Step();
+  /// Applies pending structural changes and code-moved transforms (queries call it).
+  void Flush();
+
+  /// The Bullet world, for queries and measurements. Do not add or remove objects through it.
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  /// The collider behind a Bullet object (and a compound part index), or nullptr.
+  Collider* ColliderOf(const btCollisionObject* object, int part) const;
+
+  // For colliders and bodies.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  /// Kinematic, gravity or rotation settings changed.
+  void BodyFlagsChanged(Rigidbody& rb);
+
+ private:
+  struct Contact {
+    InstanceId trigger, other;
+    Collider* triggerCollider;
+    Collider* otherCollider;
+    bool operator<(const Contact& o) const {
+      return trigger != o.trigger ? trigger < o.trigger : other < o.other;
+    }
+    bool operator==(const Contact& o) const { return trigger == o.trigger && other == o.other; }
+  };
+  enum class Report { Enter, Stay, Exit };
+
+  PhysicsWorld();
+  Rigidbody* OwnerOf(const Collider& c) const;
+  void Attach(Collider& c);
+  void Detach(Collider& c);
+  void RebuildBody(Rigidbody& rb);
+  void ApplyBodyFlags(Rigidbody& rb);
+  void AddToBullet(btCollisionObject& o, int layer, bool body);
+  void RemoveFromBullet(btCollisionObject& o, bool body);
+  void ApplyStructure();
+  void SyncToBullet();
+  void SyncFromBullet();
+  void FindContacts();
+  void Deliver(Report report, const Contact& contact);
+  bool Registered(InstanceId id, const Collider* c) const;
+  static btTransform PoseOf(const Collider& c);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btGhostPairCallback> ghostCallback_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  Vector3 gravity_{0, -9.81f, 0};
+  std::array<std::uint32_t, kLayerCount> masks_{};
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  bool structureDirty_ = false;
+  std::vector<Contact> contacts_, next_;
+};
+
+}  // namespace engine

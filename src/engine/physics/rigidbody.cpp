@@ -1,0 +1,86 @@
+#include "engine/physics/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+Rigidbody::Rigidbody()
+    : compound_(std::make_unique<btCompoundShape>()), motion_(std::make_unique<btDefaultMotionState>()) {
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion_.get(), compound_.get());
+  body_ = std::make_unique<btRigidBody>(info);
+  body_->setUserIndex(2);
+  body_->setUserPointer(this);
+}
+
+Rigidbody::~Rigidbody() {
+  if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody::ApplyFlags() {
+  if (world_) world_->BodyFlagsChanged(*this);
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+  if (kinematic == isKinematic_) return;
+  isKinematic_ = kinematic;
+  ApplyFlags();
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+  useGravity = use;
+  ApplyFlags();
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+  freezeRotation = freeze;
+  ApplyFlags();
+}
+
+Vector3 Rigidbody::velocity() const { return FromBt(body_->getLinearVelocity()); }
+
+void Rigidbody::SetVelocity(Vector3 v) {
+  if (!isKinematic_) body_->setLinearVelocity(ToBt(v));
+}
+
+Vector3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (!isKinematic_) body_->setAngularVelocity(ToBt(w));
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (isKinematic_) return;
+  const float m = mass > 0 ? mass : 1.0f;
+  switch (mode) {
+    case ForceMode::Force:
+      body_->applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body_->applyCentralForce(ToBt(force * m));
+      break;
+    case ForceMode::Impulse:
+      body_->applyCentralImpulse(ToBt(force));
+      break;
+    case ForceMode::VelocityChange:
+      body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force));
+      break;
+  }
+}
+
+Vector3 Rigidbody::position() const { return FromBt(body_->getWorldTransform().getOrigin()); }
+
+}  // namespace engine
