@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/input_replayer.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/store/sqlite_settings_store.h"
@@ -33,6 +35,8 @@ constexpr const char* kUsage =
     "  --remote-config URL  fetch remote configuration from URL (http, https or file)\n"
     "  --analytics-url URL  also upload analytics events to URL\n"
     "  --name NAME        answer the naming screen with NAME (typed and confirmed as a player would)\n"
+    "  --record FILE      write the run's input events to FILE (one JSON line each)\n"
+    "  --replay FILE      deliver the input events of FILE on the frames they were recorded on\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -51,6 +55,8 @@ struct Options {
   std::string remoteConfig;
   std::string analyticsUrl;
   std::string name;
+  std::string record;
+  std::string replay;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -106,6 +112,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--analytics-url");
       if (!v) return 2;
       o.analyticsUrl = v;
+    } else if (a == "--record" || a == "--replay") {
+      const char* v = value(argv[i]);
+      if (!v) return 2;
+      (a == "--record" ? o.record : o.replay) = v;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -148,6 +158,18 @@ int main(int argc, char** argv) {
   engine::SettingsStore::SetCurrent(store.get());
   engine::Application::SetIdentity("Vaultline", "com.vaultline.game");
 
+  // Input outlives the runtime that uses it.
+  engine::InputRecorder recorder;
+  if (!options.record.empty() && !recorder.Open(options.record)) return 1;
+  engine::InputReplayer replayer;
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!replayer.Load(options.replay, error)) {
+      std::fprintf(stderr, "vaultline: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   int exitCode = 0;
   {
     engine::Runtime runtime;
@@ -164,12 +186,15 @@ int main(int argc, char** argv) {
       exitCode = 1;
     } else {
       if (!options.name.empty()) {
-        engine::SceneObject::Create("NameAnswer")->AddComponent<NameAnswer>()->name = options.name;
+        auto* answer = engine::SceneObject::Create("NameAnswer")->AddComponent<NameAnswer>();
+        answer->name = options.name;
+        answer->recorder = &recorder;
       }
       engine::LoopOptions loop;
       loop.frames = options.frames;
       loop.seconds = options.seconds;
       loop.realtime = options.realtime;
+      if (!options.replay.empty()) loop.beforeFrame = [&replayer] { replayer.DeliverUpcoming(); };
       const std::uint64_t frames = runtime.Run(loop);
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
     }

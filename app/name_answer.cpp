@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input_recorder.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gui/name_gui.h"
@@ -31,9 +32,10 @@ bool CentreOf(const engine::Component& widget, engine::Vector2& out) {
   return true;
 }
 
-void Tap(engine::ui::EventSystem& events, engine::Vector2 at) {
-  events.PointerDown(kFinger, at);
-  events.PointerUp(kFinger, at);
+// Through the recorder, which delivers each event and, with --record, writes it down.
+void Tap(engine::InputRecorder& input, engine::Vector2 at) {
+  input.RecordPointerDown(kFinger, at);
+  input.RecordPointerUp(kFinger, at);
 }
 
 }  // namespace
@@ -57,15 +59,20 @@ void NameAnswer::FrameTick() {
     engine::Log::Error("--name: the naming screen has no input or confirm button to use");
     return;
   }
-  engine::ui::EventSystem& events = engine::ui::EventSystem::Ensure();
-  Tap(events, fieldAt);
+  engine::ui::EventSystem::Ensure();
+  if (!recorder) {
+    engine::Log::Error("--name: no input path to type with");
+    return;
+  }
+  engine::InputRecorder& input = *recorder;
+  Tap(input, fieldAt);
   if (!field->isFocused()) {
     engine::Log::Error("--name: tapping the name input did not focus it");
     return;
   }
   // Clear what the screen proposes, as a player would.
-  for (std::size_t i = field->text.size(); i > 0; --i) events.SubmitKey(engine::ui::TextKey::Backspace);
-  events.SubmitText(name);
+  for (std::size_t i = field->text.size(); i > 0; --i) input.RecordTextKey(engine::ui::TextKey::Backspace);
+  input.RecordText(name);
   engine::Log::Info("--name: typed \"" + name + "\", tapping confirm");
-  Tap(events, confirmAt);
+  Tap(input, confirmAt);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/input/input_recorder.h"
 
 class NameAnswer : public engine::Component {
  public:
@@ -13,6 +14,8 @@ class NameAnswer : public engine::Component {
   std::string name;
   /// Real seconds the screen stays up before the answer (its show animation plays meanwhile).
   float settleSeconds = 0.5f;
+  /// Delivers the taps and typing (and records them with --record). Owned by the app; outlives the run.
+  engine::InputRecorder* recorder = nullptr;
 
   void FrameTick() override;
 

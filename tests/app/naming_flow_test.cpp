@@ -64,3 +64,27 @@ TEST(NamingFlowTest, FirstLaunchAsksForTheNameAndTheNextGoesStraightToPlay) {
 TEST(NamingFlowTest, NameNeedsAValue) { EXPECT_EQ(RunApp({"--name"}), 2); }
 
 }  // namespace
+
+namespace {
+
+TEST(NamingFlowTest, RecordWritesTheAnswerAndABadReplayIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("vl_record_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path input = dir / "input.jsonl";
+  ASSERT_EQ(apptest::RunApp({"--headless", "--realtime", "--seconds", "6", "--data-dir",
+                             (dir / "data").string(), "--name", "Rider7", "--record", input.string()}),
+            0);
+  const std::string recorded = apptest::ReadFile(input);
+  EXPECT_NE(recorded.find("\"pointer_down\""), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\"Rider7\""), std::string::npos) << recorded;
+
+  std::ofstream(dir / "bad.jsonl")
+      << "{\"frame\": 1, \"type\": \"pointer_down\", \"finger\": 0, \"x\": 1, \"y\": 2}\nnot json\n";
+  EXPECT_EQ(apptest::RunApp({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--replay",
+                             (dir / "bad.jsonl").string()}),
+            2);
+  fs::remove_all(dir);
+}
+
+}  // namespace

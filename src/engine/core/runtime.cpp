@@ -89,18 +89,20 @@ std::uint64_t Runtime::Run(const LoopOptions& options) {
     if (options.realtime) {
       const int fps = Application::targetFrameRate();
       if (fps > 0) {
-        const auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto next =
+            last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(next);
       }
       const auto now = Clock::now();
       step = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (options.beforeFrame) options.beforeFrame();
     Frame(step);
     ++frames;
     if (options.seconds > 0) {
-      const double elapsed =
-          options.realtime ? std::chrono::duration<double>(Clock::now() - start).count() : Time::unscaledTime();
+      const double elapsed = options.realtime ? std::chrono::duration<double>(Clock::now() - start).count()
+                                              : Time::unscaledTime();
       if (elapsed + 1e-9 >= options.seconds) break;
     }
   }

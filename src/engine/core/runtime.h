@@ -35,6 +35,8 @@ struct LoopOptions {
   bool realtime = false;
   /// Real seconds per frame when not paced by the wall clock.
   float fixedFrameStep = 1.0f / 60.0f;
+  /// Runs before each frame, before its clocks advance (input replay delivers here).
+  std::function<void()> beforeFrame;
 };
 
 class Runtime {
