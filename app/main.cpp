@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
       loop.frames = options.frames;
       loop.seconds = options.seconds;
       loop.realtime = options.realtime;
+      loop.deterministicLoads = !options.realtime;
       if (!options.replay.empty()) loop.beforeFrame = [&replayer] { replayer.DeliverUpcoming(); };
       const std::uint64_t frames = runtime.Run(loop);
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");

@@ -88,3 +88,27 @@ TEST(NamingFlowTest, RecordWritesTheAnswerAndABadReplayIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NamingFlowTest, AReplayedAnswerNamesTheRiderOnAFreshInstall) {
+  const fs::path dir = fs::temp_directory_path() / ("vl_replay_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string input = (dir / "input.jsonl").string();
+  // Fixed-step runs: the same input lands on the same frames of the same game.
+  ASSERT_EQ(apptest::RunApp({"--headless", "--seconds", "4", "--data-dir", (dir / "a").string(), "--name",
+                             "Rider7", "--record", input}),
+            0);
+  ASSERT_EQ(apptest::RunApp(
+                {"--headless", "--seconds", "4", "--data-dir", (dir / "b").string(), "--replay", input}),
+            0);
+  for (const char* run : {"a", "b"}) {
+    auto store = engine::SqliteSettingsStore::Open((dir / run / "settings.db").string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("user_name"), "Rider7") << run;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

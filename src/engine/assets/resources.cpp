@@ -34,7 +34,8 @@ bool ValidPath(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part == ".." || part == "." || part.empty()) return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -174,7 +175,8 @@ DataAsset* Resources::LoadAsset(const std::string& path) {
   return asset;
 }
 
-std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, std::function<void(Object*)> done) {
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
+                                                      std::function<void(Object*)> done) {
   auto request = std::make_shared<ResourceRequest>();
   request->path = path;
   Runtime* rt = Runtime::Current();
@@ -217,6 +219,14 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path, s
   });
   impl_->workers.push_back({std::move(worker), finished});
   return request;
+}
+
+void Resources::FinishReadsInFlight() {
+  // A finished worker has posted its result (it posts before it ends), so Drain picks it up next.
+  for (auto& w : impl_->workers) {
+    if (w.thread.joinable()) w.thread.join();
+  }
+  impl_->workers.clear();
 }
 
 void Resources::UnloadAll() { impl_->cache.clear(); }

@@ -51,6 +51,9 @@ class Resources {
   /// Reads and parses on a worker thread; builds the objects on the main thread.
   std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path,
                                              std::function<void(Object*)> done = nullptr);
+  /// Waits for every file read in flight, so its load completes in the coming frame. Fixed-step runs
+  /// call it before each frame: the frame a load completes on then no longer depends on the disk.
+  void FinishReadsInFlight();
   /// True when a resource file exists at the path.
   bool Exists(const std::string& path) const;
   void UnloadAll();

@@ -97,6 +97,7 @@ std::uint64_t Runtime::Run(const LoopOptions& options) {
       step = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (options.deterministicLoads && !options.realtime) resources_->FinishReadsInFlight();
     if (options.beforeFrame) options.beforeFrame();
     Frame(step);
     ++frames;

@@ -35,6 +35,9 @@ struct LoopOptions {
   bool realtime = false;
   /// Real seconds per frame when not paced by the wall clock.
   float fixedFrameStep = 1.0f / 60.0f;
+  /// Fixed-step runs only: asynchronous file reads complete on the frame after their request, whatever
+  /// the disk does, so a recorded input replays onto the same game.
+  bool deterministicLoads = false;
   /// Runs before each frame, before its clocks advance (input replay delivers here).
   std::function<void()> beforeFrame;
 };
