@@ -23,29 +23,24 @@ bool AcceptProxy(const btBroadphaseProxy* proxy, std::uint32_t mask) {
   return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask_)
-      : ClosestRayResultCallback(from, to), mask(mask_) {}
+// The closest hit on the mask, skipping triggers, remembering which triangle of a mesh was hit.
+template <class Base, class Result>
+struct MaskedClosest : Base {
+  MaskedClosest(const btVector3& from, const btVector3& to, std::uint32_t mask_)
+      : Base(from, to), mask(mask_) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(proxy, mask); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Base::addSingleResult(r, normalInWorldSpace);
   }
   std::uint32_t mask;
   int part = -1;
 };
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask_)
-      : ClosestConvexResultCallback(from, to), mask(mask_) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(proxy, mask); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  std::uint32_t mask;
-  int part = -1;
-};
+using RayCallback =
+    MaskedClosest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    MaskedClosest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 PhysicsWorld* ReadyWorld() {
   PhysicsWorld* world = PhysicsWorld::Current();
