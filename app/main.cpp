@@ -11,14 +11,18 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_replayer.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "game/install.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "game/player/player_s.h"
 #include "name_answer.h"
 
 namespace {
@@ -128,6 +132,17 @@ int Parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
+// The ride's end, for comparing replays: "player at exit: X Y Z" in metres; empty without a player.
+std::string PlayerAtExit() {
+  const GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  const PlayerS* player = gameplay ? gameplay->Player() : nullptr;
+  if (!player) return {};
+  const engine::Vector3 p = player->transform().position();
+  char line[96];
+  std::snprintf(line, sizeof line, "player at exit: %.3f %.3f %.3f", p.x, p.y, p.z);
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +186,7 @@ int main(int argc, char** argv) {
   }
 
   int exitCode = 0;
+  std::string exitLine;
   {
     engine::Runtime runtime;
     g_runtime = &runtime;
@@ -196,12 +212,23 @@ int main(int argc, char** argv) {
       loop.realtime = options.realtime;
       loop.deterministicLoads = !options.realtime;
       if (!options.replay.empty()) loop.beforeFrame = [&replayer] { replayer.DeliverUpcoming(); };
+      // A replay must also draw the same random numbers (tricks, sounds) as the run it repeats.
+      if (!options.replay.empty()) engine::Random::InitState(1);
       const std::uint64_t frames = runtime.Run(loop);
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
+      if (!options.replay.empty()) exitLine = PlayerAtExit();
     }
     g_runtime = nullptr;
   }
   engine::SettingsStore::SetCurrent(nullptr);
+  // Last, so that it ends the log whatever the shutdown wrote.
+  if (!options.replay.empty()) {
+    if (exitLine.empty()) {
+      engine::Log::Error("vaultline: no player in the scene at exit");
+    } else {
+      engine::Log::Info(exitLine);
+    }
+  }
   engine::Log::CloseFile();
   return exitCode;
 }

@@ -2,22 +2,35 @@
 
 #include "api/gui/loading_gui.h"
 #include "api/install.h"
+#include "engine/anim/register_anim_types.h"
 #include "engine/assets/type_registry.h"
+#include "engine/camera/register_camera_types.h"
 #include "engine/input/register_input_types.h"
+#include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/camera/camera_rotator_s.h"
+#include "game/camera/follow_camera_object_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
+#include "game/character/register_character_types.h"
 #include "game/datas/register_data_types.h"
 #include "game/gui/currency_gui_s.h"
 #include "game/gui/load_world_gui_s.h"
 #include "game/gui/name_gui.h"
 #include "game/gui/new_land_gui_s.h"
 #include "game/gui/play_gui_s.h"
+#include "game/gui/rip_gui_s.h"
+#include "game/input/control_position_joy_stick.h"
+#include "game/input/custom_dynamic_joystick.h"
+#include "game/input/input_button_s.h"
+#include "game/input/input_manager_s.h"
+#include "game/input/ui_touch_panel_s.h"
 #include "game/managers/app_manager_s.h"
 #include "game/managers/app_remote_datas_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
+#include "game/player/player_move_configs_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
@@ -31,17 +44,25 @@ void Install() {
   engine::ui::RegisterTypes();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterCameraTypes();
+  engine::RegisterAnimTypes();
+  engine::RegisterParticleTypes();
   KodoExtension::Install();
   API::RegisterTypes();
   RegisterGameDataTypes();
+  RegisterCharacterTypes();
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
   engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");
   engine::TypeRegistry::RegisterComponent<PlayerS>("PlayerS");
+  engine::TypeRegistry::RegisterAsset<PlayerMoveConfigsS>("PlayerMoveConfigsS");
+  engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
   engine::TypeRegistry::RegisterComponent<BoosterManagerS>("BoosterManagerS");
   engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
+  engine::TypeRegistry::RegisterComponent<CameraRotatorS>("CameraRotatorS");
+  engine::TypeRegistry::RegisterComponent<FollowCameraObjectS>("FollowCameraObjectS");
   engine::TypeRegistry::RegisterComponent<KodoExtension::Audio::AudioManager>("AudioManager");
   engine::TypeRegistry::RegisterComponent<AppManagerS>("AppManagerS");
   engine::TypeRegistry::RegisterComponent<API::LoadingGUI>("LoadingGUI");
@@ -51,6 +72,11 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<PlayGUIS>("PlayGUIS");
   engine::TypeRegistry::RegisterComponent<CurrencyGUIS>("CurrencyGUIS");
   engine::TypeRegistry::RegisterComponent<TimeCounterS>("TimeCounterS");
+  engine::TypeRegistry::RegisterComponent<InputManagerS>("InputManagerS");
+  engine::TypeRegistry::RegisterComponent<InputButtonS>("InputButtonS");
+  engine::TypeRegistry::RegisterComponent<CustomDynamicJoystick>("CustomDynamicJoystick");
+  engine::TypeRegistry::RegisterComponent<ControlPositionJoyStick>("ControlPositionJoyStick");
+  engine::TypeRegistry::RegisterComponent<UITouchPanelS>("UITouchPanelS");
 }
 
 }  // namespace Game

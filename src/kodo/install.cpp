@@ -27,6 +27,7 @@
 #include "kodo/gui/base_gui.h"
 #include "kodo/gui/base_pause_gui.h"
 #include "kodo/gui/base_popup_gui.h"
+#include "kodo/gui/button_scale.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -53,6 +54,7 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::BasePauseGUI>("BasePauseGUI");
   // Screen templates author the toolkit's parts beside ours.
   engine::ui::RegisterTypes();
+  TypeRegistry::RegisterComponent<GUI::ButtonScale>("ButtonScale");
   TypeRegistry::RegisterComponent<Animation::GraphicFade>("GraphicFade");
   TypeRegistry::RegisterComponent<Animation::GraphicMove>("GraphicMove");
   TypeRegistry::RegisterComponent<Animation::LoadingTextAnim>("LoadingTextAnim");

@@ -301,7 +301,7 @@ struct FieldCodec<T> {
       from_json(j, value);
       out = std::move(value);
       return true;
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
       return ctx.Fail(e.what());
     }
   }

@@ -46,9 +46,9 @@ std::unique_ptr<SceneObject> CloneNode(const SceneObject& src, std::string name,
       WarnUncopyable(c);
       continue;
     }
-    std::unique_ptr<Component> copy = info->makeComponent();
-    copy->SetEnabled(c.enabled());
-    Component* raw = o->AttachComponent(std::move(copy), info->tickMask);
+    // Attached before SetEnabled, which needs its object.
+    Component* raw = o->AttachComponent(info->makeComponent(), info->tickMask);
+    raw->SetEnabled(c.enabled());
     map.map[c.GetInstanceID()] = raw;
     pending.push_back({raw, &c, info});
   }

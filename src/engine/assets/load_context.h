@@ -12,6 +12,10 @@ namespace engine {
 
 class SceneObject;
 
+/// Loads the template named by a "template" key: its prototype root, or nullptr with `error` set
+/// (not logged: the including file reports it).
+using NestedTemplateLoader = std::function<const SceneObject*(const std::string& path, std::string& error)>;
+
 struct LoadContext {
   struct PendingRef {
     std::string jsonPath;
@@ -25,6 +29,7 @@ struct LoadContext {
   std::string error;
   bool inTemplate = false;
   std::vector<PendingRef> refs;
+  NestedTemplateLoader loadTemplate;
 
   /// Records the first error as "<file>: <json path>: <message>" and returns false.
   bool Fail(const std::string& message) {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -81,7 +80,8 @@ struct Resources::Impl {
     Object* object() const { return prototype ? static_cast<Object*>(prototype.get()) : asset.get(); }
   };
   std::unordered_map<std::string, Entry> cache;
-  std::set<std::string> loading;
+  // Templates being built, outermost first: nested templates load inside their includer's build.
+  std::vector<std::string> loading;
   struct Worker {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> finished;
@@ -96,20 +96,27 @@ struct Resources::Impl {
     });
   }
 
-  Object* Build(const std::string& path, const nlohmann::json& j) {
-    if (loading.count(path)) {
-      Log::Error(FileOf(path) + ": refers to itself while loading");
+  bool IsLoading(const std::string& path) const {
+    return std::find(loading.begin(), loading.end(), path) != loading.end();
+  }
+  std::string LoadingChainTo(const std::string& path) const {
+    std::string chain;
+    for (const std::string& p : loading) chain += p + " -> ";
+    return chain + path;
+  }
+
+  Object* Build(const std::string& path, const nlohmann::json& j, std::string& error) {
+    if (IsLoading(path)) {
+      error = FileOf(path) + ": includes itself: " + LoadingChainTo(path);
       return nullptr;
     }
-    loading.insert(path);
+    loading.push_back(path);
     Entry entry;
-    std::string error;
-    const bool ok = BuildResource(path, FileOf(path), j, entry.prototype, entry.asset, error);
-    loading.erase(path);
-    if (!ok) {
-      Log::Error(error);
-      return nullptr;
-    }
+    const bool ok = BuildResource(
+        path, FileOf(path), j, entry.prototype, entry.asset, error,
+        [this](const std::string& nested, std::string& why) { return LoadNested(nested, why); });
+    loading.pop_back();
+    if (!ok) return nullptr;
     if (entry.asset) {
       entry.asset->name_ = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
       entry.asset->path_ = path;
@@ -119,15 +126,30 @@ struct Resources::Impl {
     return slot.object();
   }
 
-  Object* LoadSync(const std::string& path) {
+  Object* LoadSync(const std::string& path, std::string& error) {
     if (auto it = cache.find(path); it != cache.end()) return it->second.object();
     nlohmann::json j;
+    if (!ReadJsonFile(path, j, error)) return nullptr;
+    return Build(path, j, error);
+  }
+
+  Object* LoadSyncLogged(const std::string& path) {
     std::string error;
-    if (!ReadJsonFile(path, j, error)) {
-      Log::Error(error);
+    Object* o = LoadSync(path, error);
+    if (!o) Log::Error(error);
+    return o;
+  }
+
+  SceneObject* LoadNested(const std::string& path, std::string& error) {
+    if (IsLoading(path)) {
+      error = "cycle: " + LoadingChainTo(path);
       return nullptr;
     }
-    return Build(path, j);
+    Object* o = LoadSync(path, error);
+    if (!o) return nullptr;
+    auto* root = dynamic_cast<SceneObject*>(o);
+    if (!root) error = FileOf(path) + ": is a data asset, not an object template";
+    return root;
   }
 };
 
@@ -160,15 +182,19 @@ bool Resources::Exists(const std::string& path) const {
 }
 
 SceneObject* Resources::LoadTemplate(const std::string& path) {
-  Object* o = impl_->LoadSync(path);
+  Object* o = impl_->LoadSyncLogged(path);
   if (!o) return nullptr;
   auto* root = dynamic_cast<SceneObject*>(o);
   if (!root) Log::Error(FileOf(path) + ": is a data asset, not an object template");
   return root;
 }
 
+SceneObject* Resources::LoadNestedTemplate(const std::string& path, std::string& error) {
+  return impl_->LoadNested(path, error);
+}
+
 DataAsset* Resources::LoadAsset(const std::string& path) {
-  Object* o = impl_->LoadSync(path);
+  Object* o = impl_->LoadSyncLogged(path);
   if (!o) return nullptr;
   auto* asset = dynamic_cast<DataAsset*>(o);
   if (!asset) Log::Error(FileOf(path) + ": is an object template, not a data asset");
@@ -187,7 +213,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
     if (done) done(asset);
   };
   if (!rt) {
-    finish(impl_->LoadSync(path));
+    finish(impl_->LoadSyncLogged(path));
     return request;
   }
   if (auto it = impl_->cache.find(path); it != impl_->cache.end()) {
@@ -214,7 +240,10 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
         finish(it->second.object());
         return;
       }
-      finish(impl_->Build(path, *j));
+      std::string buildError;
+      Object* built = impl_->Build(path, *j, buildError);
+      if (!built) Log::Error(buildError);
+      finish(built);
     });
   });
   impl_->workers.push_back({std::move(worker), finished});

@@ -42,6 +42,9 @@ class Resources {
 
   /// The prototype root of a template (never in the scene; instantiate it), or nullptr.
   SceneObject* LoadTemplate(const std::string& path);
+  /// As LoadTemplate, for a template nested in another: hands the error (or the include cycle) back
+  /// instead of logging it, so the including file reports one line.
+  SceneObject* LoadNestedTemplate(const std::string& path, std::string& error);
   /// A data asset of type T, or nullptr (also when the file holds another type).
   template <class T>
   T* Load(const std::string& path) {

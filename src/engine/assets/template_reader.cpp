@@ -1,5 +1,8 @@
 #include "engine/assets/template_reader.h"
 
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template_overrides.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
@@ -28,61 +31,99 @@ bool ReadComponent(SceneObject& o, const nlohmann::json& j, LoadContext& ctx) {
   const std::string name = type->get<std::string>();
   const TypeInfo* info = TypeRegistry::Find(name);
   if (!info || info->kind != TypeKind::Component) return ctx.Fail("unknown component class \"" + name + "\"");
-  std::unique_ptr<Component> c = info->makeComponent();
+  // Attached before SetEnabled, which needs its object.
+  Component* raw = o.AttachComponent(info->makeComponent(), info->tickMask);
   if (const auto en = j.find("enabled"); en != j.end()) {
     JsonPathScope scope(ctx, "enabled");
     bool enabled = true;
     if (!FieldCodec<bool>::Read(*en, enabled, ctx)) return false;
-    c->SetEnabled(enabled);
+    raw->SetEnabled(enabled);
   }
-  Component* raw = o.AttachComponent(std::move(c), info->tickMask);
   return ReadFields(*info, info->self(raw), j, ctx, {"type", "enabled"});
 }
 
-std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& defaultName, LoadContext& ctx) {
+// Placement and flags, shared by plain entries and by the copy of a nested template.
+bool ReadObjectKey(SceneObject& o, const std::string& key, const nlohmann::json& value, LoadContext& ctx) {
+  if (key == "tag") {
+    std::string tag;
+    if (!FieldCodec<std::string>::Read(value, tag, ctx)) return false;
+    o.SetTag(tag);
+  } else if (key == "layer") {
+    int layer = 0;
+    if (!FieldCodec<int>::Read(value, layer, ctx)) return false;
+    if (layer < 0 || layer > 31) return ctx.Fail("layer must be 0..31");
+    o.SetLayer(layer);
+  } else if (key == "active") {
+    bool active = true;
+    if (!FieldCodec<bool>::Read(value, active, ctx)) return false;
+    o.SetActive(active);
+  } else if (key == "position") {
+    Vector3 p;
+    if (!FieldCodec<Vector3>::Read(value, p, ctx)) return false;
+    o.transform().SetLocalPosition(p);
+  } else if (key == "rotation") {
+    Quaternion q;
+    if (!FieldCodec<Quaternion>::Read(value, q, ctx)) return false;
+    o.transform().SetLocalRotation(q);
+  } else if (key == "scale") {
+    Vector3 s;
+    if (!FieldCodec<Vector3>::Read(value, s, ctx)) return false;
+    o.transform().SetLocalScale(s);
+  } else {
+    return ctx.Fail("unknown key \"" + key +
+                    "\" (objects have name, tag, layer, active, position, rotation, "
+                    "scale, components, children, template, overrides)");
+  }
+  return true;
+}
+
+// A private copy of the template named by a "template" key; the including entry then edits it.
+std::unique_ptr<SceneObject> CopyNestedTemplate(const nlohmann::json& value, std::string& nestedPath,
+                                                LoadContext& ctx) {
+  if (!value.is_string()) return ctx.Fail("expected a resource path, found " + JsonTypeName(value)), nullptr;
+  nestedPath = value.get<std::string>();
+  if (!ctx.loadTemplate) return ctx.Fail("nested templates cannot load here"), nullptr;
+  std::string why;
+  const SceneObject* nested = ctx.loadTemplate(nestedPath, why);
+  if (!nested) return ctx.Fail("nested template \"" + nestedPath + "\": " + why), nullptr;
+  return ClonePrototype(*nested);
+}
+
+// `defaultName` names an entry without "name"; empty: "Object", or the nested template's own name.
+std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& defaultName,
+                                        LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Fail("expected an object, found " + JsonTypeName(j));
     return nullptr;
   }
-  std::string name = defaultName;
-  if (const auto it = j.find("name"); it != j.end()) {
-    JsonPathScope scope(ctx, "name");
-    if (!FieldCodec<std::string>::Read(*it, name, ctx)) return nullptr;
+  std::unique_ptr<SceneObject> o;
+  std::string nestedPath;
+  if (const auto it = j.find("template"); it != j.end()) {
+    JsonPathScope scope(ctx, "template");
+    o = CopyNestedTemplate(*it, nestedPath, ctx);
+    if (!o) return nullptr;
+    if (!defaultName.empty()) o->SetName(defaultName);
+  } else {
+    o = SceneObject::CreatePrototype(defaultName.empty() ? "Object" : defaultName);
   }
-  auto o = SceneObject::CreatePrototype(name);
   for (const auto& [key, value] : j.items()) {
     JsonPathScope scope(ctx, key);
-    if (key == "name" || key == "components" || key == "children") continue;
-    if (key == "tag") {
-      std::string tag;
-      if (!FieldCodec<std::string>::Read(value, tag, ctx)) return nullptr;
-      o->SetTag(tag);
-    } else if (key == "layer") {
-      int layer = 0;
-      if (!FieldCodec<int>::Read(value, layer, ctx)) return nullptr;
-      if (layer < 0 || layer > 31) return ctx.Fail("layer must be 0..31"), nullptr;
-      o->SetLayer(layer);
-    } else if (key == "active") {
-      bool active = true;
-      if (!FieldCodec<bool>::Read(value, active, ctx)) return nullptr;
-      o->SetActive(active);
-    } else if (key == "position") {
-      Vector3 p;
-      if (!FieldCodec<Vector3>::Read(value, p, ctx)) return nullptr;
-      o->transform().SetLocalPosition(p);
-    } else if (key == "rotation") {
-      Quaternion q;
-      if (!FieldCodec<Quaternion>::Read(value, q, ctx)) return nullptr;
-      o->transform().SetLocalRotation(q);
-    } else if (key == "scale") {
-      Vector3 s;
-      if (!FieldCodec<Vector3>::Read(value, s, ctx)) return nullptr;
-      o->transform().SetLocalScale(s);
-    } else {
-      ctx.Fail("unknown key \"" + key + "\" (objects have name, tag, layer, active, position, rotation, "
-               "scale, components, children)");
+    if (key == "components" || key == "children" || key == "template") continue;
+    if (key == "name") {
+      std::string name;
+      if (!FieldCodec<std::string>::Read(value, name, ctx)) return nullptr;
+      o->SetName(name);
+    } else if (key == "overrides") {
+      if (nestedPath.empty())
+        return ctx.Fail("\"overrides\" needs a \"template\" on the same object"), nullptr;
+    } else if (!ReadObjectKey(*o, key, value, ctx)) {
       return nullptr;
     }
+  }
+  // Overrides address the nested tree as authored, before this entry adds to it.
+  if (const auto it = j.find("overrides"); it != j.end()) {
+    JsonPathScope scope(ctx, "overrides");
+    if (!ApplyTemplateOverrides(*o, nestedPath, *it, ctx)) return nullptr;
   }
   if (const auto it = j.find("components"); it != j.end()) {
     JsonPathScope scope(ctx, "components");
@@ -97,7 +138,7 @@ std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::stri
     if (!it->is_array()) return ctx.Fail("expected an array, found " + JsonTypeName(*it)), nullptr;
     for (std::size_t i = 0; i < it->size(); ++i) {
       JsonPathScope item(ctx, i);
-      auto child = ReadObject((*it)[i], "Object", ctx);
+      auto child = ReadObject((*it)[i], "", ctx);
       if (!child) return nullptr;
       o->AdoptPrototypeChild(std::move(child));
     }
@@ -115,7 +156,8 @@ bool ResolveRefs(SceneObject& root, LoadContext& ctx) {
     }
     ctx.jsonPath = ref.jsonPath;
     if (!target) return ctx.Fail("dangling reference: no object \"" + ref.target + "\" in this template");
-    if (!ref.assign(*target)) return ctx.Fail("dangling reference: \"" + ref.target + "\" has no such component");
+    if (!ref.assign(*target))
+      return ctx.Fail("dangling reference: \"" + ref.target + "\" has no such component");
   }
   return true;
 }
@@ -123,9 +165,14 @@ bool ResolveRefs(SceneObject& root, LoadContext& ctx) {
 }  // namespace
 
 bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
-                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset, std::string& error) {
+                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
+                   std::string& error, NestedTemplateLoader loadTemplate) {
   LoadContext ctx;
   ctx.file = file;
+  ctx.loadTemplate =
+      loadTemplate ? std::move(loadTemplate) : [](const std::string& nested, std::string& why) {
+        return Resources::Get().LoadNestedTemplate(nested, why);
+      };
   if (!j.is_object()) {
     ctx.Fail("expected an object, found " + JsonTypeName(j));
     error = ctx.error;

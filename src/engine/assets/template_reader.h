@@ -9,17 +9,33 @@
 //                "children": [ <template>, ... ] }
 // References to objects or components of the same template are paths from its root ("A/B";
 // "." is the root itself).
+//
+// Nesting: any entry (root or child) may hold "template": "<resource path>". The entry is then a
+// copy of that template's tree; its "name", "tag", "layer", "active", "position", "rotation" and
+// "scale" replace the copied root's, its "components" are added to the copied root and its
+// "children" appended under it. Without "name" a nested child keeps the nested root's name (the
+// file's root takes the file's name, as always).
+//   "overrides": { "<path in the nested template>": { "<ComponentType>": { "<field>": value, ... } } }
+// sets fields (and "enabled") on the first component of that class on that object ("." is the
+// nested root), before the entry's own components and children are added. Every reference in a
+// file, overrides included, is a path from that file's root, so it may point into a nested copy;
+// references inside the nested template keep pointing into the copy. A nested template that is
+// missing, is a data asset, or includes itself (directly or through others) fails the load.
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/data_asset.h"
+#include "engine/assets/load_context.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
+/// Builds from parsed JSON. `loadTemplate` serves "template" keys; without one they load through
+/// Resources::Get().
 bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
-                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset, std::string& error);
+                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
+                   std::string& error, NestedTemplateLoader loadTemplate = nullptr);
 
 }  // namespace engine

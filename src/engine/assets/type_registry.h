@@ -46,6 +46,8 @@ struct TypeInfo {
   std::uint8_t tickMask = 0;
   std::function<std::unique_ptr<Component>()> makeComponent;
   std::function<std::unique_ptr<DataAsset>()> makeAsset;
+  /// Components: true when the component is of this class or derives from it.
+  bool (*isInstance)(const Component*) = nullptr;
   /// The address the field accessors expect, from the object's base pointer.
   void* (*self)(Object*) = nullptr;
   std::vector<FieldInfo> fields;

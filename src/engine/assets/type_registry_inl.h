@@ -32,6 +32,7 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
   TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
   info.tickMask = TickMaskOf<T>();
   info.makeComponent = [] { return std::unique_ptr<Component>(new T()); };
+  info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   info.self = [](Object* o) -> void* { return static_cast<T*>(static_cast<Component*>(o)); };
   TypeBuilder<T> builder(info);
   detail::ReflectInto(builder);

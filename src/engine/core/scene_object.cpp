@@ -64,6 +64,7 @@ void SceneObject::SetLayer(int layer) {
     Log::Error("SceneObject " + name_ + ": layer " + std::to_string(layer) + " is outside 0..31");
     return;
   }
+  if (layer_ != layer) Transform::NoteHierarchyChange();
   layer_ = layer;
 }
 
@@ -104,6 +105,7 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int siblingIndex) {
     if (siblingIndex >= 0) transform_->SetSiblingIndex(siblingIndex);
     return;
   }
+  Transform::NoteHierarchyChange();
   for (SceneObject* p = newParent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant " + newParent->name_);

@@ -4,7 +4,10 @@
 
 namespace engine {
 
-void Transform::Touch() { ++stamp_; }
+void Transform::Touch() {
+  ++stamp_;
+  ++anyStamp_;
+}
 
 std::uint64_t Transform::changeStamp() const {
   std::uint64_t sum = 0;
@@ -109,7 +112,8 @@ Transform* Transform::Find(const std::string& path) const {
   std::size_t start = 0;
   while (t && start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (const auto& child : t->sceneObject().children()) {
       if (child->name() == part) {

@@ -59,12 +59,17 @@ class Transform final : public Component {
 
   /// Grows whenever this placement or a parent's changes; physics and cameras poll it.
   std::uint64_t changeStamp() const;
+  /// Grows whenever any placement, parenting or layer in the process changes: pollers skip a scan
+  /// of their objects while it stands still.
+  static std::uint64_t anyChangeStamp() { return anyStamp_; }
+  static void NoteHierarchyChange() { ++anyStamp_; }
 
  private:
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  static inline std::uint64_t anyStamp_ = 0;
   void Touch();
 };
 

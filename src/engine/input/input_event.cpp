@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ const std::array<std::string, kKeyCount>& KeyNames() {
   return names;
 }
 
-constexpr std::array<std::pair<InputEventType, const char*>, 8> kTypeNames{{
+constexpr std::array<std::pair<InputEventType, const char*>, 12> kTypeNames{{
     {InputEventType::KeyPress, "key_press"},
     {InputEventType::KeyRelease, "key_release"},
     {InputEventType::PointerDown, "pointer_down"},
@@ -39,7 +41,14 @@ constexpr std::array<std::pair<InputEventType, const char*>, 8> kTypeNames{{
     {InputEventType::CancelPointers, "cancel_pointers"},
     {InputEventType::Text, "text"},
     {InputEventType::TextKey, "text_key"},
+    {InputEventType::MousePress, "mouse_press"},
+    {InputEventType::MouseRelease, "mouse_release"},
+    {InputEventType::FocusChanged, "focus_changed"},
+    {InputEventType::PauseChanged, "pause_changed"},
 }};
+
+// The field that carries the on/off value of a focus or pause line.
+const char* StateField(InputEventType t) { return t == InputEventType::FocusChanged ? "focused" : "paused"; }
 
 const char* TypeName(InputEventType t) {
   for (const auto& [type, name] : kTypeNames) {
@@ -61,6 +70,16 @@ bool ReadNumber(const nlohmann::json& j, const char* field, double& out, std::st
     return false;
   }
   out = it->get<double>();
+  return true;
+}
+
+bool ReadBool(const nlohmann::json& j, const char* field, bool& out, std::string& error) {
+  auto it = j.find(field);
+  if (it == j.end() || !it->is_boolean()) {
+    error = std::string("\"") + field + "\" missing or not true/false";
+    return false;
+  }
+  out = it->get<bool>();
   return true;
 }
 
@@ -113,6 +132,14 @@ nlohmann::json InputEvent::ToJson() const {
       break;
     case InputEventType::TextKey:
       j["key"] = textKey == ui::TextKey::Enter ? "Enter" : "Backspace";
+      break;
+    case InputEventType::MousePress:
+    case InputEventType::MouseRelease:
+      j["button"] = MouseButtonName(button) ? MouseButtonName(button) : "?";
+      break;
+    case InputEventType::FocusChanged:
+    case InputEventType::PauseChanged:
+      j[StateField(type)] = state;
       break;
   }
   return j;
@@ -177,18 +204,56 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
       error = "unknown text key \"" + name + "\" (Enter or Backspace)";
       return std::nullopt;
     }
+  } else if (e.type == InputEventType::MousePress || e.type == InputEventType::MouseRelease) {
+    std::string name;
+    if (!ReadString(j, "button", name, error)) return std::nullopt;
+    auto button = MouseButtonFromName(name);
+    if (!button) {
+      error = "unknown mouse button \"" + name + "\" (Left, Right or Middle)";
+      return std::nullopt;
+    }
+    e.button = *button;
+  } else if (e.type == InputEventType::FocusChanged || e.type == InputEventType::PauseChanged) {
+    if (!ReadBool(j, StateField(e.type), e.state, error)) return std::nullopt;
   }
   return e;
 }
 
 bool DeliverInputEvent(const InputEvent& e) {
-  if (e.type == InputEventType::KeyPress) {
-    Keyboard::Press(e.key);
-    return true;
-  }
-  if (e.type == InputEventType::KeyRelease) {
-    Keyboard::Release(e.key);
-    return true;
+  switch (e.type) {
+    case InputEventType::KeyPress:
+      Keyboard::Press(e.key);
+      return true;
+    case InputEventType::KeyRelease:
+      Keyboard::Release(e.key);
+      return true;
+    case InputEventType::MousePress:
+      Mouse::Press(e.button);
+      return true;
+    case InputEventType::MouseRelease:
+      Mouse::Release(e.button);
+      return true;
+    case InputEventType::FocusChanged:
+      Application::SetFocused(e.state);
+      return true;
+    case InputEventType::PauseChanged:
+      Application::SetPaused(e.state);
+      return true;
+    // The event system feeds the finger registry too; this keeps it right when there is none.
+    case InputEventType::PointerDown:
+      Input::BeginTouch(e.finger, e.position);
+      break;
+    case InputEventType::PointerMove:
+      Input::MoveTouch(e.finger, e.position);
+      break;
+    case InputEventType::PointerUp:
+      Input::EndTouch(e.finger);
+      break;
+    case InputEventType::CancelPointers:
+      Input::Reset();
+      break;
+    default:
+      break;
   }
   ui::EventSystem* es = ui::EventSystem::Current();
   if (!es) {

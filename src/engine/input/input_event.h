@@ -1,6 +1,7 @@
 #pragma once
 // One recorded input event and its JSON line, e.g.
 //   {"frame":12,"type":"pointer_down","finger":0,"x":360,"y":200}
+//   {"frame":40,"type":"mouse_press","button":"Right"}   {"frame":90,"type":"pause_changed","paused":true}
 // frame is the frame that first sees the event (events fed between frames N-1 and N belong to N).
 // Screen points are pixels, origin bottom-left.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
 #include "engine/math/vector.h"
 #include "engine/ui/event_interfaces.h"
 
@@ -24,6 +26,10 @@ enum class InputEventType {
   CancelPointers,
   Text,
   TextKey,
+  MousePress,
+  MouseRelease,
+  FocusChanged,
+  PauseChanged,
 };
 
 struct InputEvent {
@@ -34,14 +40,17 @@ struct InputEvent {
   Vector2 position;                          // Pointer*
   std::string text;                          // Text, UTF-8
   ui::TextKey textKey = ui::TextKey::Enter;  // TextKey
+  MouseButton button = MouseButton::Left;    // MousePress, MouseRelease
+  bool state = false;                        // FocusChanged: focused; PauseChanged: paused
 
   nlohmann::json ToJson() const;
   /// The event of one line, or nullopt with `error` saying what is wrong.
   static std::optional<InputEvent> FromJson(const nlohmann::json& j, std::string& error);
 };
 
-/// Feeds the event to the keyboard or to the current event system, as the platform layer would.
-/// Returns false (with an error line) when there is no event system for a pointer or text event.
+/// Feeds the event to the keyboard, the mouse, the app's focus and pause, the finger registry and the
+/// current event system, as the platform layer would. Returns false (with an error line) when there is
+/// no event system for a pointer or text event (the finger registry still follows the pointer).
 bool DeliverInputEvent(const InputEvent& e);
 
 /// "Space", "A", "Alpha3", ...; nullptr for a value outside the enum.

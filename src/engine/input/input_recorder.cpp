@@ -83,4 +83,25 @@ void InputRecorder::RecordTextKey(ui::TextKey key) {
   Record(std::move(e));
 }
 
+void InputRecorder::RecordMousePress(MouseButton button) {
+  InputEvent e = Make(InputEventType::MousePress);
+  e.button = button;
+  Record(std::move(e));
+}
+void InputRecorder::RecordMouseRelease(MouseButton button) {
+  InputEvent e = Make(InputEventType::MouseRelease);
+  e.button = button;
+  Record(std::move(e));
+}
+void InputRecorder::RecordFocusChanged(bool focused) {
+  InputEvent e = Make(InputEventType::FocusChanged);
+  e.state = focused;
+  Record(std::move(e));
+}
+void InputRecorder::RecordPauseChanged(bool paused) {
+  InputEvent e = Make(InputEventType::PauseChanged);
+  e.state = paused;
+  Record(std::move(e));
+}
+
 }  // namespace engine

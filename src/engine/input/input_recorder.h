@@ -1,7 +1,8 @@
 #pragma once
-// Routes live input to the keyboard and the event system and writes each event as one JSON line with
-// the frame that will see it. Feed it between frames, as the platform layer does; each line is flushed
-// at once so a crash keeps what was played. When no file is open it only delivers.
+// Routes live input to the keyboard, the mouse, the app's focus and pause and the event system, and
+// writes each event as one JSON line with the frame that will see it. Feed it between frames, as the
+// platform layer does; each line is flushed at once so a crash keeps what was played. When no file is
+// open it only delivers.
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class InputRecorder {
   void RecordCancelPointers();
   void RecordText(std::string_view utf8);
   void RecordTextKey(ui::TextKey key);
+  void RecordMousePress(MouseButton button);
+  void RecordMouseRelease(MouseButton button);
+  void RecordFocusChanged(bool focused);
+  void RecordPauseChanged(bool paused);
 
   /// Stamps `e.frame` with the next frame, delivers it and writes it.
   void Record(InputEvent e);

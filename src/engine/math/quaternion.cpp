@@ -121,7 +121,17 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  return SlerpUnclamped(a, b, mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  t = mathf::Clamp01(t);
+  if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
+      .Normalized();
+}
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   const float d = std::fabs(Dot(a.Normalized(), b.Normalized()));

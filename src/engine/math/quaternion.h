@@ -20,6 +20,8 @@ struct Quaternion {
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+  /// Normalised linear interpolation along the shorter arc; t clamped to [0, 1].
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   static float Angle(Quaternion a, Quaternion b);
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

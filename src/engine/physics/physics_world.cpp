@@ -83,6 +83,8 @@ PhysicsWorld::PhysicsWorld()
                                                        config_.get())) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
   world_->setGravity(ToBt(gravity_));
+  // Scenery that code moves updates its own box (SyncToBullet); the rest never changes.
+  world_->setForceUpdateAllAabbs(false);
   masks_.fill(~0u);
 }
 
@@ -227,7 +229,13 @@ void PhysicsWorld::Attach(Collider& c) {
   c.object_->setUserIndex(kColliderObject);
   c.object_->setUserPointer(&c);
   c.object_->setWorldTransform(PoseOf(c));
-  c.object_->setActivationState(DISABLE_DEACTIVATION);
+  if (c.isTrigger) {
+    c.object_->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Asleep and static: pairs of two scenery pieces are never tested, only those with a moving body.
+    c.object_->setCollisionFlags(c.object_->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    c.object_->setActivationState(ISLAND_SLEEPING);
+  }
   c.stamp_ = c.transform().changeStamp();
   c.layer_ = c.sceneObject().layer();
   AddToBullet(*c.object_, c.layer_, false);
@@ -360,6 +368,9 @@ void PhysicsWorld::ApplyStructure() {
 }
 
 void PhysicsWorld::SyncToBullet() {
+  // Nothing moved since the last sync: casts within one step need not rescan the scenery.
+  if (Transform::anyChangeStamp() == syncedStamp_) return;
+  syncedStamp_ = Transform::anyChangeStamp();
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
     const std::uint64_t stamp = c->transform().changeStamp();

@@ -109,6 +109,8 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   bool structureDirty_ = false;
+  // Transform::anyChangeStamp() at the last SyncToBullet.
+  std::uint64_t syncedStamp_ = ~0ull;
   std::vector<Contact> contacts_, next_;
 };
 

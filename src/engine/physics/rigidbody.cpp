@@ -23,6 +23,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
+  body_->setFriction(friction);
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
 }
 

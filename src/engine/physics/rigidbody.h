@@ -34,6 +34,9 @@ class Rigidbody : public Component {
   bool useGravity = true;
   /// No rotation from contacts or torques (angular factor 0).
   bool freezeRotation = false;
+  /// Contact friction, multiplied with the other side's (static colliders have 0.5). A controller that
+  /// sets its own velocity every step wants 0, or contacts would brake it.
+  float friction = 0.5f;
 
   bool isKinematic() const { return isKinematic_; }
   /// Switchable at run time; a body turned dynamic starts from rest.
@@ -58,6 +61,7 @@ class Rigidbody : public Component {
     t.Field("mass", &Rigidbody::mass)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("freezeRotation", &Rigidbody::freezeRotation)
+        .Field("friction", &Rigidbody::friction)
         .Field("isKinematic", &Rigidbody::isKinematic_);
   }
 

@@ -19,6 +19,18 @@ void Application::SetIdentity(std::string productName, std::string identifier) {
   s_.identifier = std::move(identifier);
 }
 
+void Application::SetFocused(bool focused) {
+  if (s_.focused == focused) return;
+  s_.focused = focused;
+  OnFocusChanged.Invoke(focused);
+}
+
+void Application::SetPaused(bool paused) {
+  if (s_.paused == paused) return;
+  s_.paused = paused;
+  OnPauseChanged.Invoke(paused);
+}
+
 bool Application::OpenURL(const std::string& url) {
   // Only web addresses: anything else could make the opener run a local file.
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // Facts and requests about the running app and its device: frame-rate target, screen sleep,
-// product identity, opening a web page.
+// product identity, opening a web page, focus and pause.
 #include <string>
+
+#include "engine/core/event.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ struct ApplicationState {
   bool keepScreenOn = false;
   std::string productName;
   std::string identifier;
+  bool focused = true;
+  bool paused = false;
 };
 }  // namespace detail
 
@@ -34,6 +38,18 @@ class Application {
 
   /// Opens a web address in the user's browser without a shell. Returns false when it cannot.
   static bool OpenURL(const std::string& url);
+
+  /// The app has the user's input (true from start).
+  static bool isFocused() { return s_.focused; }
+  /// The app is in the background or otherwise suspended (false from start).
+  static bool isPaused() { return s_.paused; }
+  /// Set by the platform layer (or a replay); each raises its event only when the value changes.
+  static void SetFocused(bool focused);
+  static void SetPaused(bool paused);
+  /// True when focus was gained, false when lost.
+  static inline Event<bool> OnFocusChanged;
+  /// True when the app was paused, false when resumed.
+  static inline Event<bool> OnPauseChanged;
 
  private:
   using State = detail::ApplicationState;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -131,6 +132,8 @@ void EventSystem::UpdateEntered(Finger& f, SceneObject* hit) {
 }
 
 void EventSystem::PointerDown(int fingerId, Vector2 pos) {
+  // The finger registry is right before any handler runs, so handlers may read it.
+  Input::BeginTouch(fingerId, pos);
   if (Finger* old = Find(fingerId)) {
     Log::Warning("EventSystem: finger " + std::to_string(fingerId) +
                  " pressed again without release; releasing it first");
@@ -154,6 +157,7 @@ void EventSystem::PointerDown(int fingerId, Vector2 pos) {
 }
 
 void EventSystem::PointerMove(int fingerId, Vector2 pos) {
+  Input::MoveTouch(fingerId, pos);
   Finger* f = Find(fingerId);
   if (!f) return;  // a touch screen has no hover
   PointerEventData& d = f->data;
@@ -182,6 +186,7 @@ void EventSystem::PointerMove(int fingerId, Vector2 pos) {
 }
 
 void EventSystem::PointerUp(int fingerId, Vector2 pos) {
+  Input::EndTouch(fingerId);
   if (Finger* f = Find(fingerId)) Release(*f, pos, true);
 }
 
@@ -206,6 +211,7 @@ void EventSystem::Release(Finger& f, Vector2 pos, bool allowClick) {
 }
 
 void EventSystem::CancelPointers() {
+  Input::Reset();
   while (!pointers_.empty()) {
     Finger& f = *pointers_.front();
     Release(f, f.data.position, false);

@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_replayer.h"
+#include "engine/platform/application.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -55,6 +56,9 @@ class InputReplayTest : public ::testing::Test {
   void SetUp() override { Keyboard::Reset(); }
   void TearDown() override {
     Keyboard::Reset();
+    Mouse::Reset();
+    Application::SetFocused(true);
+    Application::SetPaused(false);
     std::remove(path.c_str());
   }
   std::string path = TempPath("replay.jsonl");
@@ -114,7 +118,7 @@ TEST_F(InputReplayTest, RecordedSessionReplaysTheSameEventsOnTheSameFrames) {
 }
 
 TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
-  std::vector<InputEvent> events(8);
+  std::vector<InputEvent> events(12);
   events[0].type = InputEventType::KeyPress, events[0].key = Key::F12;
   events[1].type = InputEventType::KeyRelease, events[1].key = Key::Alpha7;
   events[2].type = InputEventType::PointerDown, events[2].finger = 3, events[2].position = {0.1f, 1e6f};
@@ -123,6 +127,10 @@ TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
   events[5].type = InputEventType::CancelPointers;
   events[6].type = InputEventType::Text, events[6].text = "连接 \"x\"\n";
   events[7].type = InputEventType::TextKey, events[7].textKey = TextKey::Backspace;
+  events[8].type = InputEventType::MousePress, events[8].button = MouseButton::Right;
+  events[9].type = InputEventType::MouseRelease, events[9].button = MouseButton::Middle;
+  events[10].type = InputEventType::FocusChanged, events[10].state = false;
+  events[11].type = InputEventType::PauseChanged, events[11].state = true;
   for (std::size_t i = 0; i < events.size(); ++i) {
     events[i].frame = 10 + i;
     const nlohmann::json line = nlohmann::json::parse(events[i].ToJson().dump());
@@ -131,6 +139,8 @@ TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->ToJson(), events[i].ToJson());
     EXPECT_EQ(back->position, events[i].position) << "floats replay bit for bit";
+    EXPECT_EQ(back->button, events[i].button);
+    EXPECT_EQ(back->state, events[i].state);
   }
 }
 
@@ -149,6 +159,10 @@ TEST_F(InputReplayTest, BadLineIsRefusedWithItsNumber) {
       {R"({"type":"cancel_pointers"})", "frame"},
       {R"({"frame":2,"type":"text_key","key":"Tab"})", "text key"},
       {R"([1,2])", "not a JSON object"},
+      {R"({"frame":2,"type":"mouse_press","button":"Back"})", "unknown mouse button"},
+      {R"({"frame":2,"type":"mouse_release"})", "\"button\""},
+      {R"({"frame":2,"type":"pause_changed","paused":1})", "\"paused\""},
+      {R"({"frame":2,"type":"focus_changed","paused":true})", "\"focused\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -200,6 +214,64 @@ TEST_F(InputReplayTest, ReportsRunningOutOnceAndCatchesUpLateFrames) {
   }
   EXPECT_EQ(ranOut, 1);
   EXPECT_EQ(late, 2);
+}
+
+// Mouse buttons and the app's focus and pause, as a frame tick sees them.
+class AppProbe final : public Component {
+ public:
+  std::vector<std::string> log;
+  void OnCreate() override {
+    Application::OnFocusChanged.Subscribe(this, [this](bool v) { Note(v ? "focus" : "blur"); });
+    Application::OnPauseChanged.Subscribe(this, [this](bool v) { Note(v ? "pause" : "resume"); });
+  }
+  void FrameTick() override {
+    if (Mouse::GetButtonDown(MouseButton::Right)) Note("right down");
+    if (Mouse::GetButtonUp(MouseButton::Right)) Note("right up");
+  }
+
+ private:
+  // Stamped with the frame that last ran: app events are delivered between frames.
+  void Note(const char* what) { log.push_back(std::to_string(Time::frameCount()) + " " + what); }
+};
+
+TEST_F(InputReplayTest, MouseFocusAndPauseReplayOntoTheSameFrames) {
+  std::vector<std::string> recorded;
+  {
+    Runtime rt;
+    auto* probe = SceneObject::Create("probe")->AddComponent<AppProbe>();
+    InputRecorder rec;
+    ASSERT_TRUE(rec.Open(path));
+    rt.Frame(1.0f / 60);
+    rec.RecordMousePress(MouseButton::Right);
+    rt.Frame(1.0f / 60);
+    rec.RecordFocusChanged(false);
+    rec.RecordPauseChanged(true);
+    rec.RecordMouseRelease(MouseButton::Right);
+    rt.Frame(1.0f / 60);
+    rec.RecordPauseChanged(false);
+    rec.RecordFocusChanged(true);
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(rec.lineCount(), 6);
+    recorded = probe->log;
+  }
+  const std::vector<std::string> seen{"2 right down", "2 blur",   "2 pause",
+                                      "3 right up",   "3 resume", "3 focus"};
+  ASSERT_EQ(recorded, seen);
+  Mouse::Reset();
+
+  Runtime rt;
+  auto* probe = SceneObject::Create("probe")->AddComponent<AppProbe>();
+  InputReplayer replay;
+  std::string error;
+  ASSERT_TRUE(replay.Load(path, error)) << error;
+  for (int i = 0; i < 4; ++i) {
+    replay.DeliverUpcoming();
+    rt.Frame(1.0f / 60);
+  }
+  EXPECT_TRUE(replay.finished());
+  EXPECT_EQ(probe->log, recorded);
+  EXPECT_TRUE(Application::isFocused());
+  EXPECT_FALSE(Application::isPaused());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,26 @@ TEST_F(JoystickTest, DeadZoneClampAxesAndSnapping) {
     EXPECT_LE(stick->input().Magnitude(), 1.0f + 1e-5f);
     es_->PointerUp(0, At(c.offset));
     ExpectNear(stick->input(), {0, 0});
+  }
+}
+
+TEST_F(JoystickTest, SnapFloatSplitsTheCircleAtTheEighthBoundaries) {
+  // Degrees from straight up (clockwise), a finger 50 px out, and the snapped axes.
+  const struct {
+    float degrees;
+    float horizontal, vertical;
+  } cases[] = {
+      {20, 0, 1},   {25, 1, 1},   {65, 1, 1},   {70, 1, 0},   {110, 1, 0},
+      {115, 1, -1}, {155, 1, -1}, {160, 0, -1}, {-70, -1, 0}, {-155, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    const float r = c.degrees / 57.29578f;
+    es_->PointerDown(0, At({50 * std::sin(r), 50 * std::cos(r)}));
+    const Vector2 in = stick->input();
+    EXPECT_EQ(stick->SnapFloat(in.x, AxisOptions::Horizontal), c.horizontal);
+    EXPECT_EQ(stick->SnapFloat(in.y, AxisOptions::Vertical), c.vertical);
+    es_->PointerUp(0, At({0, 0}));
   }
 }
 

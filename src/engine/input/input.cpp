@@ -1,0 +1,69 @@
+#include "engine/input/input.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/input/keyboard.h"
+
+namespace engine {
+
+namespace {
+
+float Axis(Key plus, Key plusAlt, Key minus, Key minusAlt) {
+  const bool up = Keyboard::GetKey(plus) || Keyboard::GetKey(plusAlt);
+  const bool down = Keyboard::GetKey(minus) || Keyboard::GetKey(minusAlt);
+  return static_cast<float>(up) - static_cast<float>(down);
+}
+
+}  // namespace
+
+float Input::GetAxisRaw(std::string_view axisName) {
+  if (axisName == "Horizontal") return Axis(Key::RightArrow, Key::D, Key::LeftArrow, Key::A);
+  if (axisName == "Vertical") return Axis(Key::UpArrow, Key::W, Key::DownArrow, Key::S);
+  // Polled every frame: one line per bad name is enough to find the caller.
+  static std::set<std::string, std::less<>> reported;
+  if (reported.find(axisName) == reported.end()) {
+    reported.emplace(axisName);
+    Log::Error("Input::GetAxisRaw: unknown axis \"" + std::string(axisName) +
+               "\" (Horizontal or Vertical); it reads 0");
+  }
+  return 0;
+}
+
+int Input::TouchFinger(int index) {
+  return index >= 0 && index < touchCount() ? touches_[static_cast<std::size_t>(index)].first : -1;
+}
+
+Vector2* Input::Find(int finger) {
+  for (auto& [id, position] : touches_) {
+    if (id == finger) return &position;
+  }
+  return nullptr;
+}
+
+bool Input::TouchPosition(int finger, Vector2& out) {
+  const Vector2* p = Find(finger);
+  if (!p) return false;
+  out = *p;
+  return true;
+}
+
+void Input::BeginTouch(int finger, Vector2 position) {
+  if (Vector2* p = Find(finger)) {
+    *p = position;
+    return;
+  }
+  touches_.emplace_back(finger, position);
+}
+
+void Input::MoveTouch(int finger, Vector2 position) {
+  if (Vector2* p = Find(finger)) *p = position;
+}
+
+void Input::EndTouch(int finger) {
+  std::erase_if(touches_, [finger](const auto& t) { return t.first == finger; });
+}
+
+}  // namespace engine

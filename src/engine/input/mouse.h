@@ -1,0 +1,40 @@
+#pragma once
+// The mouse buttons: held buttons and this frame's edges, fed by the platform layer (or tests).
+// Edges are frame-stamped as the keyboard's are: a press fed between frames N-1 and N reads true
+// for frame N only. Process-wide; Reset() clears it.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
+
+class Mouse {
+ public:
+  /// A button went down. Ignored while it is already held.
+  static void Press(MouseButton button);
+  /// A button came up. Ignored when it was not held.
+  static void Release(MouseButton button);
+
+  static bool GetButton(MouseButton button);
+  static bool GetButtonDown(MouseButton button);
+  static bool GetButtonUp(MouseButton button);
+
+  static void Reset();
+
+ private:
+  static constexpr int kCount = static_cast<int>(MouseButton::Count);
+  static bool Valid(MouseButton b) { return static_cast<int>(b) < kCount; }
+
+  static inline bool held_[kCount] = {};
+  // Frame number at which the edge reads true; 0 for none (frames are numbered from 1).
+  static inline std::uint64_t downFrame_[kCount] = {};
+  static inline std::uint64_t upFrame_[kCount] = {};
+};
+
+/// "Left", "Right", "Middle"; nullptr outside the enum.
+const char* MouseButtonName(MouseButton button);
+std::optional<MouseButton> MouseButtonFromName(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Keeps a pedal on its crank end (`follow`) while its own rotation stays level: copies the world
+// position only.
+#include "engine/assets/type_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+class PedalKeepRotation : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> follow;
+
+  void FrameTick() override {
+    if (const engine::Transform* f = follow.Get()) transform().SetPosition(f->position());
+  }
+
+  static void Reflect(engine::TypeBuilder<PedalKeepRotation>& t) {
+    t.Field("follow", &PedalKeepRotation::follow);
+  }
+};

@@ -1,0 +1,76 @@
+#include "game/gui/rip_gui_s.h"
+
+#include "api/ads/ad_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+
+namespace {
+
+void Show(engine::Ref<engine::ui::Button>& button, bool show) {
+  if (engine::ui::Button* b = button.Get()) b->sceneObject().SetActive(show);
+}
+
+}  // namespace
+
+void RipGUIS::SetUp() {
+  BasePauseGUI::SetUp();
+  if (engine::ui::Button* b = replayButton.Get()) b->onClick.Subscribe(this, &RipGUIS::Replay);
+  if (engine::ui::Button* b = skipButton.Get()) b->onClick.Subscribe(this, &RipGUIS::Skip);
+  if (engine::ui::Button* b = reviveButton.Get()) b->onClick.Subscribe(this, &RipGUIS::Revive);
+}
+
+void RipGUIS::SetUp(bool canRevive) {
+  Show(reviveButton, canRevive);
+  Show(skipButton, !canRevive);
+  Show(replayButton, true);
+}
+
+std::string RipGUIS::LastStageID() {
+  DataManagerS* data = DataManagerS::Ins();
+  StageDataS* stage = data && data->Worlds() ? data->Worlds()->GetLastUnlockedStage() : nullptr;
+  return stage ? stage->ID : std::string();
+}
+
+void RipGUIS::Replay() {
+  GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  if (!gameplay) {
+    engine::Log::Error("RipGUIS: no GameplayManagerS to replay the stage");
+    return;
+  }
+  engine::Ref<RipGUIS> self(this);
+  gameplay->ShowInter("replay_stage", [self] {
+    RipGUIS* rip = self.Get();
+    if (rip) rip->Close();
+    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->ReplayStage();
+  });
+}
+
+void RipGUIS::Skip() {
+  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
+  if (!ads) {
+    engine::Log::Error("RipGUIS: no AdManager for the skip offer");
+    return;
+  }
+  engine::Ref<RipGUIS> self(this);
+  ads->ShowRewardedVideo("skip_stage_" + LastStageID(), [self](bool finished) {
+    if (!finished) return;
+    if (RipGUIS* rip = self.Get()) rip->Close();
+    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->SkipStage();
+  });
+}
+
+void RipGUIS::Revive() {
+  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
+  if (!ads) {
+    engine::Log::Error("RipGUIS: no AdManager for the revive offer");
+    return;
+  }
+  engine::Ref<RipGUIS> self(this);
+  ads->ShowRewardedVideo("revive_" + LastStageID(), [self](bool finished) {
+    if (!finished) return;
+    if (RipGUIS* rip = self.Get()) rip->Close();
+    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->Revive();
+  });
+}
