@@ -89,7 +89,7 @@ void PlayerS::ActionInput() {
 }
 
 void PlayerS::UpdateFlyVelocity() {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   flyVelocity =
       engine::mathf::Lerp(flyVelocity, targetFlyVelocity, c.FlyVelocityUpdateSpeed * Time::deltaTime());
   const InputManagerS* input = InputManagerS::Ins();
@@ -115,8 +115,8 @@ void PlayerS::PlayRandom(const std::vector<std::string>& clips) const {
 // Jumps and boosts
 
 void PlayerS::NormalJump() {
-  if (!moveConfigs.Get() || IsFlying || jumpCount >= maxJumpCount()) return;
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  if (IsFlying || jumpCount >= maxJumpCount()) return;
+  const PlayerMoveConfigsS& c = Configs();
   Jump(HighJumpOn ? c.HighJumpForce : c.NormalJumpForce);
   if (CharacterAnimatorB* anim = Animator()) anim->DoAction(ActionType::Jump);
 }
@@ -134,18 +134,16 @@ void PlayerS::SupperJump(float force) {
 }
 
 void PlayerS::BoostMaxSpeed() {
-  if (!moveConfigs.Get()) return;
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->Boost);
   if (ParticlePlayer* particle = boostParticle.Get()) particle->Play();
-  boostSpeed = moveConfigs.Get()->MaxBoostSpeed;
+  boostSpeed = Configs().MaxBoostSpeed;
   lastTimeBoost = static_cast<float>(Time::time());
 }
 
 void PlayerS::BoostSpeed(float value) {
-  if (!moveConfigs.Get()) return;
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->Boost);
   if (ParticlePlayer* particle = boostParticle.Get()) particle->Play();
-  boostSpeed = std::min(boostSpeed + value, moveConfigs.Get()->MaxBoostSpeed);
+  boostSpeed = std::min(boostSpeed + value, Configs().MaxBoostSpeed);
   lastTimeBoost = static_cast<float>(Time::time());
   KodoExtension::Vibrator::SoftVibrate();
 }

@@ -48,19 +48,26 @@ void PlayerS::Reflect(engine::TypeBuilder<PlayerS>& t) {
       .Field("boostParticle", &PlayerS::boostParticle);
 }
 
+const PlayerMoveConfigsS& PlayerS::Configs() const {
+  if (const PlayerMoveConfigsS* c = moveConfigs.Get()) return *c;
+  // Readers such as the boost trail may ask a player whose tuning is missing.
+  static const PlayerMoveConfigsS defaults;
+  return defaults;
+}
+
 float PlayerS::Deceleration() const {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   return std::max(0.0f, IsGrounded() ? c.DecelerationGround : c.DecelerationAir);
 }
 
 float PlayerS::MaxSpeed() const {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   if (IsFlying) return c.FlyMoveSpeed + boostSpeed;
   return std::max(0.0f, c.BaseMoveSpeed + boostSpeed + EnvSpeed);
 }
 
 float PlayerS::Gravity() const {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   return RecoilOn ? c.GravityRecoil : c.Gravity;
 }
 
@@ -102,7 +109,7 @@ void PlayerS::OnCreate() {
 
 void PlayerS::FrameTick() {
   if (!complete_ || !graphic.Get()) return;
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   const float dt = Time::deltaTime();
   if (CharacterAnimatorB* anim = Animator()) anim->targetGroundWeight = isGrounded ? 1.0f : 0.0f;
 
@@ -149,7 +156,7 @@ void PlayerS::GroundCheck() {
     jumpCount = 0;
     return;
   }
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   const engine::CapsuleCollider& cap = *horizontalCollider.Get();
   const engine::Transform& ct = cap.transform();
   const float half = cap.height / 2 - cap.radius;
@@ -196,11 +203,11 @@ void PlayerS::GroundCheck() {
 void PlayerS::Landing() {
   if (CharacterAnimatorB* anim = Animator()) anim->DoAction(ActionType::Land);
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlayRandom(sounds->LandingSounds);
-  if (minFallVelocity <= moveConfigs.Get()->HardLandingVelocity) OnDead.Invoke();
+  if (minFallVelocity <= Configs().HardLandingVelocity) OnDead.Invoke();
 }
 
 void PlayerS::UpdateRotation() {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   engine::Transform& t = transform();
   const Vector3 direction = HasMovingInput ? moveDirection : t.forward();
   groundDirection = Vector3::ProjectOnPlane(direction, groundNormal);
@@ -214,7 +221,7 @@ void PlayerS::UpdateRotation() {
 
 void PlayerS::OnChangeMovementInput(engine::Vector2 input) {
   if (!complete_ || !IsActivated || !IsAlive) return;
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   const float dt = Time::deltaTime();
   const engine::Transform& t = transform();
 
@@ -268,7 +275,7 @@ void PlayerS::OnChangeMovementInput(engine::Vector2 input) {
 void PlayerS::PhysicsTick() {
   engine::Rigidbody* body = physicBody_.Get();
   if (!complete_ || !body) return;
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   const float step = Time::fixedDeltaTime();
   if (!IsActivated) {
     body->SetVelocity(Vector3::Zero());
@@ -288,7 +295,7 @@ void PlayerS::PhysicsTick() {
 }
 
 void PlayerS::UpdateVerticalVelocity(float step) {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   if (IsFlying) {
     minFallVelocity = 0;
     FallVelocity = flyVelocity;
@@ -303,7 +310,7 @@ void PlayerS::UpdateVerticalVelocity(float step) {
 }
 
 Vector3 PlayerS::SlopeCorrection(Vector3 v) const {
-  const PlayerMoveConfigsS& c = *moveConfigs.Get();
+  const PlayerMoveConfigsS& c = Configs();
   engine::RaycastHit hit;
   auto counts = [&](Vector3 origin) {
     if (!engine::Physics::Raycast(origin, Vector3::Down(), c.SlopeRayDistance, c.GroundLayer, hit))

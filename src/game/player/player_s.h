@@ -103,6 +103,8 @@ class PlayerS : public engine::Component {
 
   CharacterGraphicS* Graphic() const;
   bool IsGrounded() const { return isGrounded || IsFlying; }
+  /// The tuning, or a new asset's defaults when the reference is missing.
+  const PlayerMoveConfigsS& Configs() const;
   float Deceleration() const;
   float MaxSpeed() const;
   float Gravity() const;
