@@ -8,17 +8,20 @@
 
 #include "api/analytics/firebase_logger.h"
 #include "api/remote_config/remote_config_manager.h"
+#include "app_window.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_replayer.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/screen.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "game/install.h"
 #include "game/managers/gameplay_manager_s.h"
@@ -31,8 +34,11 @@ constexpr const char* kProduct = "vaultline";
 constexpr const char* kUsage =
     "usage: vaultline [options]\n"
     "  --headless         run the frame loop without a window\n"
+    "  --size WxH         window (and screen) size, 540x960 unless given\n"
     "  --frames N         stop after N frames\n"
     "  --seconds S        stop after S seconds of real time\n"
+    "  --screenshot FILE  write the last frame (at --frames N or --seconds S) as a PNG; headless, it is\n"
+    "                     drawn offscreen. F12 in the window writes screenshot-<time>.png in the data dir\n"
     "  --realtime         pace frames by the wall clock (default when no limit is given)\n"
     "  --data-dir DIR     keep settings and logs in DIR\n"
     "  --assets DIR       read assets from DIR\n"
@@ -61,7 +67,23 @@ struct Options {
   std::string name;
   std::string record;
   std::string replay;
+  std::string screenshot;
+  int width = 540;
+  int height = 960;
+  bool sizeGiven = false;
 };
+
+// "540x960": two whole numbers of pixels, each 1..16384.
+bool ParseSize(const char* text, int& width, int& height) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (!end || (*end != 'x' && *end != 'X')) return false;
+  const long h = std::strtol(end + 1, &end, 10);
+  if (!end || *end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 bool ParseNumber(const char* text, double& out) {
   char* end = nullptr;
@@ -120,6 +142,18 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value(argv[i]);
       if (!v) return 2;
       (a == "--record" ? o.record : o.replay) = v;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return 2;
+      if (!ParseSize(v, o.width, o.height)) {
+        std::fprintf(stderr, "vaultline: --size wants WIDTHxHEIGHT in pixels, got \"%s\"\n", v);
+        return 2;
+      }
+      o.sizeGiven = true;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return 2;
+      o.screenshot = v;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -128,6 +162,10 @@ int Parse(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "vaultline: unknown option \"%s\"\n%s", argv[i], kUsage);
       return 2;
     }
+  }
+  if (!o.screenshot.empty() && o.frames == 0 && o.seconds == 0) {
+    std::fputs("vaultline: --screenshot needs --frames N or --seconds S to say which frame\n", stderr);
+    return 2;
   }
   return 0;
 }
@@ -148,10 +186,6 @@ std::string PlayerAtExit() {
 int main(int argc, char** argv) {
   Options options;
   if (const int code = Parse(argc, argv, options)) return code < 0 ? 0 : code;
-  if (!options.headless) {
-    std::fputs("vaultline: there is no window yet; running headless.\n", stderr);
-    options.headless = true;
-  }
   // Without a limit the game runs until stopped, at the speed a player would see it.
   if (options.frames == 0 && options.seconds == 0) options.realtime = true;
 
@@ -185,6 +219,34 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The window outlives the runtime: the renderer's GL objects go with the runtime, in its context.
+  std::unique_ptr<AppWindow> window;
+  AppWindowOptions view;
+  view.width = options.width;
+  view.height = options.height;
+  view.dataDir = dataDir;
+  if (!options.headless) {
+    std::string error;
+    window = AppWindow::Open(view, recorder, error);
+    if (!window) {
+      const std::string line = "vaultline: no display (" + error + "); running headless";
+      std::fprintf(stderr, "%s\n", line.c_str());
+      engine::Log::Warning(line);
+    }
+  }
+  if (!window && !options.screenshot.empty()) {
+    view.hidden = true;
+    std::string error;
+    window = AppWindow::Open(view, recorder, error);
+    if (!window) {
+      engine::Log::Error("vaultline: nothing to draw the screenshot with: " + error);
+      engine::SettingsStore::SetCurrent(nullptr);
+      engine::Log::CloseFile();
+      return 1;
+    }
+  }
+  if (!window && options.sizeGiven) engine::Screen::SetSize(options.width, options.height);
+
   int exitCode = 0;
   std::string exitLine;
   {
@@ -211,11 +273,20 @@ int main(int argc, char** argv) {
       loop.seconds = options.seconds;
       loop.realtime = options.realtime;
       loop.deterministicLoads = !options.realtime;
-      if (!options.replay.empty()) loop.beforeFrame = [&replayer] { replayer.DeliverUpcoming(); };
+      // Between two frames: the one just run is shown, then the next one's input comes in.
+      const bool replaying = !options.replay.empty();
+      loop.beforeFrame = [&] {
+        if (window && !window->hidden()) {
+          if (engine::Time::frameCount() > 0) window->Present(runtime);
+          if (!window->PumpEvents()) runtime.RequestQuit();
+        }
+        if (replaying) replayer.DeliverUpcoming();
+      };
       // A replay must also draw the same random numbers (tricks, sounds) as the run it repeats.
       if (!options.replay.empty()) engine::Random::InitState(1);
       const std::uint64_t frames = runtime.Run(loop);
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
+      if (!options.screenshot.empty() && !window->Screenshot(runtime, options.screenshot)) exitCode = 1;
       if (!options.replay.empty()) exitLine = PlayerAtExit();
     }
     g_runtime = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/input/register_input_types.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/camera/camera_rotator_s.h"
@@ -34,6 +35,7 @@
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "game/theme/theme_manager.h"
 #include "game/widgets/time_counter_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
@@ -44,6 +46,7 @@ void Install() {
   engine::ui::RegisterTypes();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
   engine::RegisterCameraTypes();
   engine::RegisterAnimTypes();
   engine::RegisterParticleTypes();
@@ -59,6 +62,7 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
+  engine::TypeRegistry::RegisterComponent<ThemeManager>("ThemeManager");
   engine::TypeRegistry::RegisterComponent<BoosterManagerS>("BoosterManagerS");
   engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
   engine::TypeRegistry::RegisterComponent<CameraRotatorS>("CameraRotatorS");

@@ -13,6 +13,7 @@
 #include "kodo/animation/gui_anim.h"
 #include "kodo/animation/image_fill_follow.h"
 #include "kodo/animation/loading_text_anim.h"
+#include "kodo/animation/material_offset_anim.h"
 #include "kodo/animation/scale_anim.h"
 #include "kodo/animation/shaking_anim.h"
 #include "kodo/animation/spinning_anim.h"
@@ -47,6 +48,7 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ScaleAnim>("ScaleAnim");
   TypeRegistry::RegisterComponent<Animation::ShakingAnim>("ShakingAnim");
   TypeRegistry::RegisterComponent<Animation::SpinningAnim>("SpinningAnim");
+  TypeRegistry::RegisterComponent<Animation::MaterialOffsetAnim>("MaterialOffsetAnim");
   TypeRegistry::RegisterComponent<Animation::YoYoAnimation>("YoYoAnimation");
   TypeRegistry::RegisterComponent<Animation::SpringAnimation>("SpringAnimation");
   TypeRegistry::RegisterComponent<GUI::BaseGUI>("BaseGUI");

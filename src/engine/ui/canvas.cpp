@@ -53,7 +53,9 @@ void Canvas::RootsTopFirst(std::vector<Canvas*>& out) {
   for (Canvas* c : Enabled()) {
     if (c->isRootCanvas()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // Serials are unique, so the order is total: a plain sort gives the stable result without the
+  // temporary buffer a stable sort allocates every frame.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
     return a->enableSerial_ > b->enableSerial_;
   });

@@ -14,6 +14,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_group.h"
@@ -29,6 +30,7 @@ void RegisterTypes() {
   TypeRegistry::RegisterComponent<RectMask2D>("RectMask2D");
   TypeRegistry::RegisterComponent<Image>("Image");
   TypeRegistry::RegisterComponent<Text>("Text");
+  TypeRegistry::RegisterComponent<TextLabel>("TextLabel");
   TypeRegistry::RegisterComponent<Button>("Button");
   TypeRegistry::RegisterComponent<ToggleGroup>("ToggleGroup");
   TypeRegistry::RegisterComponent<Toggle>("Toggle");

@@ -10,7 +10,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/text.h"
+#include "engine/ui/text_label.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
@@ -253,5 +253,5 @@ void PlayerS::Deactivate() {
 }
 
 void PlayerS::UpdateName(const std::string& name) {
-  if (engine::ui::Text* text = nameText.Get()) text->SetText(name);
+  if (engine::ui::TextLabel* label = nameText.Get()) label->SetText(name);
 }

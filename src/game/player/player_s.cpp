@@ -10,7 +10,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/text.h"
+#include "engine/ui/text_label.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"

@@ -25,7 +25,7 @@ class CapsuleCollider;
 class Rigidbody;
 class SceneObject;
 namespace ui {
-class Text;
+class TextLabel;
 }
 class Transform;
 }  // namespace engine
@@ -51,8 +51,8 @@ class PlayerS : public engine::Component {
   engine::Ref<CameraRotatorS> cameraRotator;
   /// Along local z; its centre, height and radius place every probe.
   engine::Ref<engine::CapsuleCollider> horizontalCollider;
-  /// The name over the rider (an engine text component; may be absent until text is drawn).
-  engine::Ref<engine::ui::Text> nameText;
+  /// The name over the rider.
+  engine::Ref<engine::ui::TextLabel> nameText;
   engine::Ref<ParticlePlayer> boostParticle;
 
   // Movement state.

@@ -7,6 +7,7 @@
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
+#include "game/theme/theme_manager.h"
 
 void StageManagerS::OnFirstFrame() { StartRoutine(Initialise()); }
 
@@ -18,6 +19,9 @@ engine::Routine StageManagerS::Initialise() {
   } else {
     StageDataS* stage = worlds->GetLastUnlockedStage();
     engine::Log::Info("Last stage: " + stage->Name);
+    // The world shown takes its look before the player is placed in it.
+    WorldDataS* world = worlds->FindWorld(stage->ID);
+    if (ThemeManager* themes = ThemeManager::Ins(); themes && world) themes->SetTheme(world->Theme.Get());
     Go(stage->ID);
   }
   isInitilized_ = true;

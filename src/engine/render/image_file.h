@@ -1,0 +1,14 @@
+#pragma once
+// PNG files to and from CpuImage (RGBA8, top row first).
+#include <string>
+
+#include "engine/render/cpu_image.h"
+
+namespace engine {
+
+/// Reads any PNG as RGBA8. false with `error` naming the file and the reason.
+bool LoadPngFile(const std::string& file, CpuImage& out, std::string& error);
+/// false with `error` naming the file when it cannot be written.
+bool WritePngFile(const std::string& file, const CpuImage& image, std::string& error);
+
+}  // namespace engine

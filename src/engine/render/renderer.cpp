@@ -1,0 +1,388 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/render/image_file.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/ui_draw.h"
+
+namespace engine {
+namespace {
+
+struct Registration {
+  Runtime* runtime;
+  Renderer* renderer;
+};
+
+std::vector<Registration>& Registry() {
+  static std::vector<Registration> registry;
+  return registry;
+}
+
+GLuint MakeSampler(bool repeat) {
+  GLuint s = 0;
+  gl::api.GenSamplers(1, &s);
+  gl::api.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  gl::api.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl::api.SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  gl::api.SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+// The sun's view of a sphere ahead of the eye, `radius` metres, snapped to whole texels so that
+// shadow edges stand still while the camera moves.
+Matrix4 SunViewProjection(const FrameView& view, Vector3 sunForward, float radius, int texels) {
+  const Vector3 center = view.eye + view.rotation * Vector3::Forward() * radius;
+  const Matrix4 turn = Matrix4::View({}, Quaternion::LookRotation(sunForward));
+  Vector3 c = turn.MultiplyPoint(center);
+  const float texel = 2 * radius / static_cast<float>(texels);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  // Reach well back towards the sun: tall casters outside the sphere still throw shade into it.
+  return Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150,
+                               c.z + radius + 10) *
+         turn;
+}
+
+}  // namespace
+
+Renderer& Renderer::Of(Runtime& runtime) {
+  for (const Registration& r : Registry()) {
+    if (r.runtime == &runtime) return *r.renderer;
+  }
+  std::shared_ptr<Renderer> owner(new Renderer(runtime));
+  Registry().push_back({&runtime, owner.get()});
+  // The runtime's service list owns the renderer; drawing itself happens when the app asks.
+  runtime.AddFrameService([owner] {});
+  return *owner;
+}
+
+Renderer* Renderer::Existing() {
+  const Runtime* runtime = Runtime::Current();
+  for (const Registration& r : Registry()) {
+    if (r.runtime == runtime) return r.renderer;
+  }
+  return nullptr;
+}
+
+Renderer::Renderer(Runtime& runtime)
+    : runtime_(runtime), screenUi_(ui::BuildScreenDrawList), worldUi_(ui::BuildWorldDrawList) {}
+
+Renderer::~Renderer() {
+  meshes_.DetachAll();
+  ReleaseGpu();
+  std::erase_if(Registry(), [this](const Registration& r) { return r.renderer == this; });
+}
+
+void Renderer::Add(MeshRenderer& r) {
+  r.owner_ = this;
+  meshes_.Add(r);
+}
+
+void Renderer::Remove(MeshRenderer& r) { meshes_.Remove(r); }
+
+void Renderer::SetUiBuilders(ScreenUiBuilder screen, WorldUiBuilder world) {
+  screenUi_ = std::move(screen);
+  worldUi_ = std::move(world);
+}
+
+void Renderer::SetShadowMapSize(int texels) {
+  if (texels < 256 || texels > 4096) {
+    Log::Error("Renderer: shadow map size " + std::to_string(texels) + " must be 256..4096; kept " +
+               std::to_string(shadowMapSize_));
+    return;
+  }
+  shadowMapSize_ = texels;
+}
+
+void Renderer::ReleaseGpu() {
+  const bool alive = gl::Loaded() && gl::Generation() == gpuGeneration_;
+  if (alive) {
+    if (repeatSampler_) gl::api.DeleteSamplers(1, &repeatSampler_);
+    if (clampSampler_) gl::api.DeleteSamplers(1, &clampSampler_);
+  }
+  repeatSampler_ = clampSampler_ = 0;
+  meshes_.Release();
+  sky_.Release();
+  particles_.Release();
+  screenPass_.Release();
+  worldPass_.Release();
+  sprites_.Release();
+  textures_.Release();
+  target_.Release();
+  shadowMap_.Release();
+  gpuGeneration_ = 0;
+}
+
+bool Renderer::EnsureGpu() {
+  const std::uint64_t generation = gl::Generation();
+  if (gpuGeneration_ == generation) return true;
+  if (failedGeneration_ == generation) return false;
+  ReleaseGpu();
+  std::string error;
+  textures_.Create();
+  repeatSampler_ = MakeSampler(true);
+  clampSampler_ = MakeSampler(false);
+  if (!meshes_.Create(error) || !sky_.Create(error) || !sprites_.Create(error)) {
+    Log::Error("Renderer: " + error + "; nothing will be drawn in this GL context");
+    failedGeneration_ = generation;
+    ReleaseGpu();
+    return false;
+  }
+  gpuGeneration_ = generation;
+  return true;
+}
+
+FrameView Renderer::MakeView(int width, int height) {
+  FrameView v;
+  v.width = width;
+  v.height = height;
+  float fov = 60, nearClip = 0.3f, farClip = 1000;
+  if (const Camera* cam = Camera::main()) {
+    v.eye = cam->transform().position();
+    v.rotation = cam->transform().rotation();
+    fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+    if (cam->nearClipPlane > 0 && cam->farClipPlane > cam->nearClipPlane) {
+      nearClip = cam->nearClipPlane;
+      farClip = cam->farClipPlane;
+    } else if (!toldBadClip_) {
+      toldBadClip_ = true;
+      Log::Error("Renderer: camera '" + cam->name() + "' clip planes " + std::to_string(cam->nearClipPlane) +
+                 " .. " + std::to_string(cam->farClipPlane) +
+                 " need 0 < near < far; drawing with 0.3 .. 1000");
+    }
+  } else if (!toldNoCamera_) {
+    toldNoCamera_ = true;
+    Log::Warning("Renderer: no enabled Camera; drawing from the origin looking along +Z");
+  }
+  v.view = Matrix4::View(v.eye, v.rotation);
+  v.projection =
+      Matrix4::Perspective(fov, static_cast<float>(width) / static_cast<float>(height), nearClip, farClip);
+  v.viewProjection = v.projection * v.view;
+  v.frustum = Frustum(v.viewProjection);
+  return v;
+}
+
+void Renderer::BuildUi(int width, int height) {
+  // The UI's own vectors count too: a capacity that grew is an allocation this frame.
+  struct Capacities {
+    std::size_t v, i, c;
+  };
+  auto of = [](const ui::DrawList& l) {
+    return Capacities{l.vertices.capacity(), l.indices.capacity(), l.commands.capacity()};
+  };
+  auto grown = [](const Capacities& a, const Capacities& b) {
+    return static_cast<std::uint64_t>((b.v > a.v) + (b.i > a.i) + (b.c > a.c));
+  };
+  const Capacities screen = of(screenList_), world = of(worldList_);
+  // The builders reuse what the lists hold from the last frame; only a missing one leaves its list empty.
+  if (screenUi_) {
+    screenUi_(width, height, screenList_);
+  } else {
+    screenList_.Clear();
+  }
+  if (worldUi_) {
+    worldUi_(worldList_);
+  } else {
+    worldList_.Clear();
+  }
+  stats_.allocations += grown(screen, of(screenList_)) + grown(world, of(worldList_));
+}
+
+SceneLighting Renderer::MakeLighting() {
+  SceneLighting light;
+  light.ambient = RenderSettings::ambientColor;
+  light.fog = RenderSettings::fog && RenderSettings::fogEnd > RenderSettings::fogStart;
+  if (RenderSettings::fog && !light.fog && !toldBadFog_) {
+    toldBadFog_ = true;
+    Log::Error("RenderSettings: fogEnd " + std::to_string(RenderSettings::fogEnd) +
+               " must be above fogStart " + std::to_string(RenderSettings::fogStart) +
+               "; drawing without fog");
+  }
+  light.fogColor = RenderSettings::fogColor;
+  light.fogStart = RenderSettings::fogStart;
+  light.fogEnd = RenderSettings::fogEnd;
+  if (const Light* sun = Light::sun()) {
+    light.toLight = -sun->transform().forward().Normalized();
+    const float k = std::max(0.0f, sun->intensity);
+    light.lightColor = {sun->color.r * k, sun->color.g * k, sun->color.b * k, 1};
+  }
+  return light;
+}
+
+void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& light) {
+  std::string error;
+  if (!shadowMap_.Ensure(shadowMapSize_, error)) {
+    if (!toldShadowMap_) Log::Error("Renderer: " + error + "; drawing without shadows");
+    toldShadowMap_ = true;
+    return;
+  }
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+  gl::api.Viewport(0, 0, shadowMapSize_, shadowMapSize_);
+  gl::api.Clear(GL_DEPTH_BUFFER_BIT);
+  gl::api.Enable(GL_DEPTH_TEST);
+  gl::api.DepthFunc(GL_LESS);
+  gl::api.Disable(GL_CULL_FACE);
+  gl::api.Enable(GL_POLYGON_OFFSET_FILL);
+  gl::api.PolygonOffset(2.0f, 4.0f);
+  meshes_.DrawShadowCasters(sunViewProjection, stats_);
+  gl::api.Disable(GL_POLYGON_OFFSET_FILL);
+  // Clip space to texture space, with a little depth bias against acne on lit faces.
+  const Matrix4 toTexture =
+      Matrix4::TRS({0.5f, 0.5f, 0.5f - 0.0005f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
+  light.shadowMatrix = toTexture * sunViewProjection;
+  light.shadowStrength = std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f);
+  light.shadowTexel = 1.0f / static_cast<float>(shadowMapSize_);
+  light.shadowTexture = shadowMap_.texture();
+}
+
+void Renderer::DrawPasses(const FrameView& view, const SceneLighting& light) {
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+  gl::api.Viewport(0, 0, view.width, view.height);
+  const Color clear = RenderSettings::skyHorizonColor;
+  gl::api.ClearColor(clear.r, clear.g, clear.b, 1);
+  gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  gl::api.Disable(GL_DEPTH_TEST);
+  gl::api.Disable(GL_CULL_FACE);
+  sky_.Draw(view, meshes_.materials(), textures_, clampSampler_, stats_);
+
+  gl::api.Enable(GL_DEPTH_TEST);
+  gl::api.DepthFunc(GL_LESS);
+  gl::api.Enable(GL_CULL_FACE);
+  gl::api.CullFace(GL_BACK);
+  meshes_.DrawOpaque(view, light, textures_, repeatSampler_, stats_);
+
+  BlendAlpha();
+  gl::api.DepthMask(GL_FALSE);
+  meshes_.DrawTransparent(view, light, textures_, repeatSampler_, stats_);
+
+  gl::api.Disable(GL_CULL_FACE);
+  particles_.Draw(sprites_, view, clampSampler_, stats_);
+  worldPass_.Draw(worldList_, view.viewProjection, false, sprites_, textures_, clampSampler_, stats_);
+  gl::api.Disable(GL_DEPTH_TEST);
+  const Matrix4 pixels =
+      Matrix4::Orthographic(0, static_cast<float>(view.width), 0, static_cast<float>(view.height), -1, 1);
+  screenPass_.Draw(screenList_, pixels, true, sprites_, textures_, clampSampler_, stats_);
+  gl::api.DepthMask(GL_TRUE);
+  gl::api.Disable(GL_BLEND);
+  gl::api.BindVertexArray(0);
+}
+
+bool Renderer::RenderFrame(int widthPx, int heightPx) {
+  const std::uint64_t allocationsBefore = RenderAllocationCount();
+  stats_ = {};
+  if (widthPx < 1 || heightPx < 1) {
+    if (!toldBadSize_) {
+      Log::Error("Renderer: frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
+                 " must be at least 1x1; nothing drawn");
+    }
+    toldBadSize_ = true;
+    return false;
+  }
+  if (!gl::Loaded()) {
+    if (!toldNoContext_) Log::Error("Renderer: no GL context (open a Window first); nothing drawn");
+    toldNoContext_ = true;
+    return false;
+  }
+  if (!EnsureGpu()) return false;
+  std::string error;
+  if (!target_.Ensure(widthPx, heightPx, error)) {
+    Log::Error("Renderer: " + error);
+    return false;
+  }
+  gl::TakeError();
+
+  const FrameView view = MakeView(widthPx, heightPx);
+  SceneLighting light = MakeLighting();
+  const Light* sun = Light::sun();
+  const bool shadows = sun && sun->shadows && sun->intensity > 0 && RenderSettings::shadowStrength > 0 &&
+                       RenderSettings::shadowDistance > 0;
+  Matrix4 sunViewProjection;
+  Frustum sunBox{Matrix4::Identity()};
+  if (shadows) {
+    sunViewProjection = SunViewProjection(view, sun->transform().forward().Normalized(),
+                                          RenderSettings::shadowDistance * 0.5f, shadowMapSize_);
+    sunBox = Frustum(sunViewProjection);
+  }
+
+  const auto prepareStart = std::chrono::steady_clock::now();
+  meshes_.Collect(view, shadows ? &sunBox : nullptr, stats_);
+  particles_.Collect(runtime_.scene(), view, meshes_.materials(), textures_, stats_);
+  BuildUi(widthPx, heightPx);
+  stats_.prepareMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
+
+  gl::api.Disable(GL_BLEND);
+  gl::api.Disable(GL_SCISSOR_TEST);
+  gl::api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::api.DepthMask(GL_TRUE);
+  if (shadows) DrawShadowMap(sunViewProjection, light);
+  DrawPasses(view, light);
+
+  if (present_) {
+    gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+    gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::api.BlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+  }
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (const std::string glError = gl::TakeError(); !glError.empty() && !toldGlError_) {
+    toldGlError_ = true;
+    Log::Error("Renderer: " + glError + " while drawing a frame");
+  }
+  textures_.EndFrame(++frame_);
+  stats_.textureUploads = textures_.TakeUploads();
+  stats_.allocations += RenderAllocationCount() - allocationsBefore;
+  framed_ = true;
+  return true;
+}
+
+bool Renderer::ReadPixels(CpuImage& out) {
+  if (!framed_ || !gl::Loaded() || target_.framebuffer() == 0) {
+    Log::Error("Renderer.ReadPixels: no frame has been drawn yet");
+    return false;
+  }
+  const int w = target_.width(), h = target_.height();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  readback_.resize(row * static_cast<std::size_t>(h));
+  gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+  gl::api.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl::api.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+  gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (out.width != w || out.height != h || out.rgba.size() != row * static_cast<std::size_t>(h)) {
+    out.Resize(w, h);
+  } else {
+    ++out.version;
+  }
+  // GL's rows start at the bottom.
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * row],
+                &readback_[static_cast<std::size_t>(h - 1 - y) * row], row);
+  }
+  return true;
+}
+
+bool Renderer::SavePng(const std::string& file) {
+  if (!ReadPixels(saved_)) return false;
+  std::string error;
+  if (!WritePngFile(file, saved_, error)) {
+    Log::Error("Renderer.SavePng: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Draws a runtime's scene as Camera::main() sees it: sky, opaque meshes (sorted by material), the
+// sun's shadow map, transparent meshes (farthest first), particles, world-space UI, then the screen
+// UI; into an offscreen target of the asked size, copied to the window's framebuffer. One per
+// Runtime, created on first use and owned by it. GL objects are made on the first frame with a
+// current context (see Window) and made again when a new context appears. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/render/counted_vector.h"
+#include "engine/render/cpu_image.h"
+#include "engine/render/draw_list_pass.h"
+#include "engine/render/mesh_pass.h"
+#include "engine/render/particle_pass.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sky_pass.h"
+#include "engine/render/sprite_program.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class MeshRenderer;
+class Runtime;
+
+class Renderer {
+ public:
+  using ScreenUiBuilder = std::function<void(int widthPx, int heightPx, ui::DrawList& out)>;
+  using WorldUiBuilder = std::function<void(ui::DrawList& out)>;
+
+  /// The renderer of `runtime`, created on first use.
+  static Renderer& Of(Runtime& runtime);
+  /// The renderer of the current runtime if it has one; never creates one.
+  static Renderer* Existing();
+
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// One frame of `widthPx` x `heightPx` pixels. false (logged once) without a GL context, or when a
+  /// shader or the target cannot be made.
+  bool RenderFrame(int widthPx, int heightPx);
+  /// The last frame's pixels, top row first.
+  bool ReadPixels(CpuImage& out);
+  /// The last frame as a PNG file; false (logged) when it cannot be written.
+  bool SavePng(const std::string& file);
+  const RenderStats& stats() const { return stats_; }
+
+  /// Copy each frame to the window's framebuffer (on by default).
+  void SetPresentToWindow(bool on) { present_ = on; }
+  /// Where the UI lists come from each frame; nullptr draws none of that kind. By default the
+  /// screen canvases and the world text labels.
+  void SetUiBuilders(ScreenUiBuilder screen, WorldUiBuilder world);
+  /// Texels along each side of the sun's shadow map. [256, 4096]
+  void SetShadowMapSize(int texels);
+
+  // For MeshRenderer.
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+
+ private:
+  explicit Renderer(Runtime& runtime);
+  bool EnsureGpu();
+  void ReleaseGpu();
+  FrameView MakeView(int width, int height);
+  void BuildUi(int width, int height);
+  SceneLighting MakeLighting();
+  /// Fills the sun's shadow map and tells `light` how to sample it.
+  void DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& light);
+  /// Sky, meshes, particles and UI into the frame target.
+  void DrawPasses(const FrameView& view, const SceneLighting& light);
+
+  Runtime& runtime_;
+  MeshPass meshes_;
+  SkyPass sky_;
+  ParticlePass particles_;
+  DrawListPass screenPass_, worldPass_;
+  SpriteProgram sprites_;
+  TextureCache textures_;
+  RenderTarget target_;
+  ShadowMap shadowMap_;
+  GLuint repeatSampler_ = 0, clampSampler_ = 0;
+  std::uint64_t gpuGeneration_ = 0;
+  std::uint64_t failedGeneration_ = 0;
+  RenderStats stats_;
+  ScreenUiBuilder screenUi_;
+  WorldUiBuilder worldUi_;
+  ui::DrawList screenList_, worldList_;
+  CountedVector<std::uint8_t> readback_;
+  CpuImage saved_;
+  std::uint64_t frame_ = 0;
+  int shadowMapSize_ = 2048;
+  bool present_ = true;
+  bool framed_ = false;
+  // Each complaint is logged once per renderer, not once per frame.
+  bool toldNoContext_ = false, toldNoCamera_ = false, toldGlError_ = false, toldBadSize_ = false;
+  bool toldBadClip_ = false, toldBadFog_ = false, toldShadowMap_ = false;
+};
+
+}  // namespace engine

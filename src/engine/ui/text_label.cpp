@@ -1,0 +1,26 @@
+#include "engine/ui/text_label.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/ui/utf8.h"
+
+namespace engine::ui {
+
+void TextLabel::OnCreate() {
+  if (!(fontSize > 0)) {
+    Log::Error("TextLabel on " + name() + ": fontSize " + std::to_string(fontSize) +
+               " is not above 0; using 0.5");
+    fontSize = 0.5f;
+  }
+  if (!utf8::IsValid(text)) {
+    Log::Error("TextLabel on " + name() + ": text is not valid UTF-8; broken bytes replaced");
+    text = utf8::Repair(text);
+  }
+}
+
+void TextLabel::OnEnable() { enabled_.push_back(this); }
+
+void TextLabel::OnDisable() { std::erase(enabled_, this); }
+
+}  // namespace engine::ui

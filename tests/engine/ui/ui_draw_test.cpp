@@ -1,0 +1,386 @@
+// The screen draw list built from canvases: geometry, colour, fills, clipping, batching, order, text.
+#include "ui_fixture.h"
+
+#include <cmath>
+#include <string>
+
+#include "../store/log_capture.h"
+#include "engine/core/transform.h"
+#include "engine/ui/draw_list_writer.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_group.h"
+
+namespace ui_test {
+namespace {
+
+constexpr std::uint32_t Alpha(std::uint32_t rgba) { return rgba >> 24; }
+
+class UiDrawTest : public UiTest {
+ protected:
+  void Build(int w = 720, int h = 1280) { BuildScreenDrawList(w, h, list); }
+
+  /// Bounds of the vertices a command's triangles use.
+  Rect Bounds(const DrawCommand& c) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+      const Vector3 p = list.vertices[list.indices[i]].position;
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  Rect Bounds() const {
+    Rect all = Bounds(list.commands.at(0));
+    for (const DrawCommand& c : list.commands) {
+      const Rect r = Bounds(c);
+      const float x0 = std::min(all.x, r.x), y0 = std::min(all.y, r.y);
+      all = {x0, y0, std::max(all.xMax(), r.xMax()) - x0, std::max(all.yMax(), r.yMax()) - y0};
+    }
+    return all;
+  }
+  /// Signed area of all triangles (counter-clockwise counts positive).
+  float Area() const {
+    float a = 0;
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+      const Vector3 p = list.vertices[list.indices[i]].position,
+                    q = list.vertices[list.indices[i + 1]].position,
+                    r = list.vertices[list.indices[i + 2]].position;
+      a += ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5f;
+    }
+    return a;
+  }
+  bool Covers(Vector2 pt) const {
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+      const Vector3 p[3] = {list.vertices[list.indices[i]].position,
+                            list.vertices[list.indices[i + 1]].position,
+                            list.vertices[list.indices[i + 2]].position};
+      float s[3];
+      for (int k = 0; k < 3; ++k) {
+        const Vector3 a = p[k], b = p[(k + 1) % 3];
+        s[k] = (b.x - a.x) * (pt.y - a.y) - (b.y - a.y) * (pt.x - a.x);
+      }
+      if ((s[0] >= 0 && s[1] >= 0 && s[2] >= 0) || (s[0] <= 0 && s[1] <= 0 && s[2] <= 0)) return true;
+    }
+    return false;
+  }
+  /// Colours of the vertices, one per quad (first vertex of each 4).
+  std::vector<std::uint32_t> QuadColours() const {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < list.vertices.size(); i += 4) out.push_back(list.vertices[i].rgba);
+    return out;
+  }
+  Text* MakeText(Component& parent, const std::string& s, Vector2 centre, Vector2 size, int fontSize = 30) {
+    Text* t = Make<Text>(parent, "Text", {0, 0}, centre, size);
+    t->text = s;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    return t;
+  }
+
+  DrawList list;
+};
+
+TEST_F(UiDrawTest, AnImageIsAQuadOnItsScreenRectangleInItsColour) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* plain = Make(*canvas, "Plain", {0, 0}, {200, 250}, {200, 100});
+  plain->color = {1, 0.5f, 0, 0.5f};
+  Build();
+  ASSERT_EQ(list.commands.size(), 1u);
+  ASSERT_EQ(list.vertices.size(), 4u);
+  EXPECT_EQ(Bounds(list.commands[0]), (Rect{100, 200, 200, 100}));
+  EXPECT_FLOAT_EQ(Area(), 200 * 100) << "two triangles, counter-clockwise";
+  EXPECT_EQ(list.vertices[0].rgba, 0x800080FFu) << "0xAABBGGRR";
+  // Plain rectangles sample the atlas's white block, so text can join their batch.
+  EXPECT_TRUE(list.commands[0].alphaTexture);
+  EXPECT_TRUE(Font::Default().atlas().HoldsPage(list.commands[0].texture.image));
+  for (const DrawVertex& v : list.vertices) ExpectNear(v.uv, Font::Default().atlas().whiteUv());
+
+  plain->sprite = "Sprites/coin";
+  Build();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].texture, (DrawTexture{nullptr, "Sprites/coin"}));
+  EXPECT_FALSE(list.commands[0].alphaTexture);
+  for (const DrawVertex& v : list.vertices) {
+    // Image rows run from the top: the bottom edge samples v = 1.
+    ExpectNear(v.uv, {(v.position.x - 100) / 200, 1 - (v.position.y - 200) / 100});
+  }
+}
+
+TEST_F(UiDrawTest, ColourMultipliesTintAndTheAlphaOfNestedGroups) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* outer = Make(*canvas, "Outer", {0, 0}, {300, 300}, {300, 300});
+  Image* inner = Make(*outer, "Inner", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  outer->color.a = 0;  // invisible itself: only the inner image draws
+  inner->color = {1, 1, 1, 0.8f};
+  inner->SetTint({0.5f, 1, 1, 1});
+  auto* og = outer->sceneObject().AddComponent<UIGroup>();
+  auto* ig = inner->sceneObject().AddComponent<UIGroup>();
+  const struct {
+    float outer, inner;
+    bool ignoreParents;
+    float want;
+  } cases[] = {
+      {0.5f, 0.5f, false, 0.2f}, {1, 0.25f, false, 0.2f}, {0.1f, 1, true, 0.8f}, {0.5f, 0, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    og->alpha = c.outer;
+    ig->alpha = c.inner;
+    ig->ignoreParentGroups = c.ignoreParents;
+    Build();
+    if (c.want == 0) {
+      EXPECT_TRUE(list.vertices.empty()) << "nothing to see is not drawn";
+      continue;
+    }
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(Alpha(list.vertices[0].rgba), static_cast<std::uint32_t>(std::lround(c.want * 255)));
+    EXPECT_EQ(list.vertices[0].rgba & 0xFFu, 128u) << "red halved by the tint";
+  }
+}
+
+TEST_F(UiDrawTest, AFilledImageCoversItsFillAmountWhereIsFilledAtSaysSo) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  const Rect r{100, 100, 300, 200};
+  Image* img = Make(*canvas, "Fill", {0, 0}, r.center(), r.size());
+  img->imageType = ImageType::Filled;
+  const struct {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+  } cases[] = {
+      {FillMethod::Horizontal, 0, true, 0.5f}, {FillMethod::Horizontal, 1, true, 0.3f},
+      {FillMethod::Vertical, 0, true, 0.5f},   {FillMethod::Vertical, 1, true, 0.9f},
+      {FillMethod::Radial360, 0, true, 0.5f},  {FillMethod::Radial360, 0, false, 0.5f},
+      {FillMethod::Radial360, 1, true, 0.3f},  {FillMethod::Radial360, 2, false, 0.8f},
+      {FillMethod::Radial360, 3, true, 0.05f}, {FillMethod::Radial360, 0, true, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " cw "
+                                      << c.clockwise << " amount " << c.amount);
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->fillClockwise = c.clockwise;
+    img->SetFillAmount(c.amount);
+    Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    // Radial fills are not areas proportional to the angle, except at the half and the whole.
+    if (c.method != FillMethod::Radial360 || c.amount == 0.5f || c.amount == 1.0f) {
+      EXPECT_NEAR(Area(), c.amount * r.width * r.height, 1.0f);
+    } else {
+      EXPECT_GT(Area(), 0) << "counter-clockwise either way round";
+    }
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const Vector2 n{(static_cast<float>(x) + 0.5f) / 40, (static_cast<float>(y) + 0.5f) / 40};
+        wrong += Covers({r.x + n.x * r.width, r.y + n.y * r.height}) != img->IsFilledAt(n);
+      }
+    }
+    EXPECT_LE(wrong, 4) << "of 1600 samples";
+  }
+  img->SetFillAmount(0);
+  Build();
+  EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(UiDrawTest, AMaskClipsItsSubtreeToItsPixels) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* view = Make(*canvas, "View", {0, 0}, {200.3f, 300}, {200, 200});  // 100.3..300.3 x 200..400
+  view->sceneObject().AddComponent<RectMask2D>();
+  view->color.a = 0;
+  Image* inside = Make(*view, "Inside", {0, 0}, {0, 0}, {100, 100});  // half outside on both axes
+  Image* gone = Make(*view, "Gone", {0, 0}, {-100, 100}, {50, 50});   // wholly left of the view
+  Image* inner = Make(*view, "InnerView", {1, 1}, {0, 0}, {100, 100});
+  inner->sceneObject().AddComponent<RectMask2D>();
+  Image* deep = Make(*inner, "Deep", {0.5f, 0.5f}, {0, 0}, {100, 100});
+  Image* after = Make(*canvas, "After", {0, 0}, {500, 500}, {20, 20});
+  inside->color = {1, 0, 0, 1};
+  gone->color = {0, 1, 0, 1};
+  inner->color = {0, 0, 1, 1};
+  deep->color = {1, 1, 0, 1};
+  after->color = {0, 1, 1, 1};
+  Build();
+  ASSERT_EQ(list.commands.size(), 3u);
+  const Rect viewPixels{100, 200, 200, 200};
+  EXPECT_EQ(list.commands[0].clip, viewPixels) << "rounded to whole pixels";
+  EXPECT_EQ(list.commands[1].clip, (Rect{250, 350, 50, 50})) << "nested masks intersect";
+  EXPECT_EQ(list.commands[2].clip.width, 0) << "outside the mask: no clip";
+  EXPECT_EQ(QuadColours(), (std::vector<std::uint32_t>{0xFF0000FFu, 0xFFFF0000u, 0xFF00FFFFu, 0xFFFFFF00u}))
+      << "the image wholly outside is left out";
+  EXPECT_EQ(Bounds(list.commands[2]), (Rect{490, 490, 20, 20}));
+}
+
+TEST_F(UiDrawTest, BatchesMergeWhileTextureAndClipStayTheSame) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* a = Make(*canvas, "A", {0, 0}, {100, 100}, {50, 50});
+  Image* b = Make(*canvas, "B", {0, 0}, {200, 100}, {50, 50});
+  a->sprite = b->sprite = "Sprites/coin";
+  Build();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].indexCount, 12u);
+
+  Image* c = Make(*canvas, "C", {0, 0}, {300, 100}, {50, 50});
+  c->sprite = "Sprites/gem";
+  Image* d = Make(*canvas, "D", {0, 0}, {400, 100}, {50, 50});
+  d->sprite = "Sprites/coin";
+  Build();
+  ASSERT_EQ(list.commands.size(), 3u) << "coin coin | gem | coin";
+  EXPECT_EQ(list.commands[2].firstIndex, 18u);
+
+  // Plain rectangles and text share one batch through the atlas.
+  Canvas* hud = MakeCanvas("Hud", 1);
+  Make(*hud, "Panel", {0, 0}, {300, 600}, {400, 200});
+  MakeText(*hud, "连接 ok", {300, 600}, {400, 100});
+  Make(*hud, "Badge", {0, 0}, {300, 500}, {50, 50});
+  Build();
+  ASSERT_EQ(list.commands.size(), 4u);
+  EXPECT_TRUE(list.commands[3].alphaTexture);
+  EXPECT_EQ(list.commands[3].indexCount, (2 + 4) * 6u) << "panel, 4 glyphs, badge";
+}
+
+TEST_F(UiDrawTest, CanvasesDrawBottomFirstAndParentsBeforeChildren) {
+  Canvas* top = MakeCanvas("Top", 5);
+  Canvas* low = MakeCanvas("Low", 1);
+  Canvas* lowLater = MakeCanvas("LowLater", 1);
+  Image* t = Make(*top, "T", {0, 0}, {100, 100}, {10, 10});
+  Image* l = Make(*low, "L", {0, 0}, {100, 100}, {10, 10});
+  Image* child = Make(*l, "Child", {0, 0}, {0, 0}, {10, 10});
+  Image* ll = Make(*lowLater, "LL", {0, 0}, {100, 100}, {10, 10});
+  t->color = {1, 0, 0, 1};
+  l->color = {0, 1, 0, 1};
+  child->color = {0, 0, 1, 1};
+  ll->color = {1, 1, 0, 1};
+  Build();
+  EXPECT_EQ(QuadColours(), (std::vector<std::uint32_t>{0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu, 0xFF0000FFu}));
+
+  // What is inactive or disabled is not drawn; a disabled image still shows its children.
+  l->SetEnabled(false);
+  ll->sceneObject().SetActive(false);
+  top->SetEnabled(false);
+  Build();
+  EXPECT_EQ(QuadColours(), (std::vector<std::uint32_t>{0xFFFF0000u}));
+  l->SetEnabled(true);
+  auto* nested = l->sceneObject().AddComponent<Canvas>();
+  nested->SetEnabled(false);
+  Build();
+  EXPECT_TRUE(list.vertices.empty()) << "a disabled canvas inside another hides its subtree";
+}
+
+TEST_F(UiDrawTest, TextIsPlacedByItsAlignmentOnWholePixelsAndWrapsInItsRectangle) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Text* text = MakeText(*canvas, "连接", {360, 640}, {300, 100});
+  text->color = {1, 1, 1, 1};
+  Build();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_TRUE(list.commands[0].alphaTexture);
+  ASSERT_EQ(list.vertices.size(), 8u);
+  const Rect b = Bounds(list.commands[0]);
+  EXPECT_NEAR(b.center().x, 360, 2.0f);
+  EXPECT_NEAR(b.center().y, 640, 6.0f);
+  EXPECT_GT(b.height, 20);
+  EXPECT_LT(b.height, 36);
+  for (const DrawVertex& v : list.vertices) {
+    EXPECT_EQ(v.position.x, std::round(v.position.x));
+    EXPECT_EQ(v.position.y, std::round(v.position.y));
+    EXPECT_EQ(v.rgba, 0xFFFFFFFFu);
+  }
+
+  text->alignment = TextAnchor::UpperLeft;
+  text->text = "jump and fly jump and fly";
+  text->sceneObject().GetComponent<RectTransform>()->SetSizeDelta({150, 100});
+  Build();
+  const Rect wrapped = Bounds(list.commands[0]);
+  EXPECT_GE(wrapped.x, 285 - 1);
+  EXPECT_LE(wrapped.xMax(), 435 + 1) << "wrapped inside its 150 units";
+  EXPECT_GT(wrapped.height, 60) << "on several lines";
+  EXPECT_LE(wrapped.yMax(), 690 + 1);
+}
+
+TEST_F(UiDrawTest, TheScalerSizesTheLayoutAndTextIsRasterisedAtItsScreenSize) {
+  SceneObject* root = SceneObject::Create("Scaled");
+  auto* canvas = root->AddComponent<Canvas>();
+  root->AddComponent<CanvasScaler>();  // 720 x 1280 reference, match width
+  Image* panel = Make(*canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {200, 100});
+  Text* text = MakeText(*panel, "加载中", {100, 50}, {200, 100}, 30);
+  panel->color.a = 0;
+  Build();
+  const float small = Bounds().height;
+
+  Build(1440, 2560);
+  EXPECT_EQ(Screen::width(), 1440) << "the screen follows the size drawn at";
+  const Rect big = Bounds();
+  EXPECT_NEAR(big.height, small * 2, 2.0f);
+  EXPECT_NEAR(big.center().x, 720, 2.0f);
+
+  // A scale animation stretches the quads; it rasterises no new sizes.
+  const std::uint64_t version = Font::Default().atlas().page(0)->version;
+  panel->transform().SetLocalScale({0.5f, 0.5f, 1});
+  Build(1440, 2560);
+  EXPECT_NEAR(Bounds().height, small, 2.0f);
+  EXPECT_NEAR(Bounds().center().x, 720, 2.0f);
+  EXPECT_EQ(Font::Default().atlas().page(0)->version, version);
+  (void)text;
+}
+
+TEST_F(UiDrawTest, AWarmListKeepsItsStorage) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  for (int i = 0; i < 20; ++i) {
+    Image* img = Make(*canvas, "Item", {0, 0}, {50.0f + 30 * static_cast<float>(i), 100}, {20, 20});
+    if (i % 3 == 0) img->sprite = "Sprites/Shop/a-rather-long-sprite-path-" + std::to_string(i % 2);
+  }
+  Text* text = MakeText(*canvas, "关卡 3/12", {360, 640}, {300, 100});
+  Build();
+  Build();
+  const auto vcap = list.vertices.capacity(), icap = list.indices.capacity(), ccap = list.commands.capacity();
+  const void* vdata = list.vertices.data();
+  const void* cdata = list.commands.data();
+  std::vector<const char*> spriteData;
+  for (const DrawCommand& c : list.commands) spriteData.push_back(c.texture.sprite.data());
+  text->text = "关卡 2/13";  // the same characters in another order
+  for (int frame = 0; frame < 3; ++frame) {
+    Build();
+    EXPECT_EQ(list.vertices.capacity(), vcap);
+    EXPECT_EQ(list.indices.capacity(), icap);
+    EXPECT_EQ(list.commands.capacity(), ccap);
+    EXPECT_EQ(list.vertices.data(), vdata);
+    EXPECT_EQ(list.commands.data(), cdata);
+    ASSERT_EQ(list.commands.size(), spriteData.size());
+    for (std::size_t i = 0; i < spriteData.size(); ++i) {
+      EXPECT_EQ(list.commands[i].texture.sprite.data(), spriteData[i]) << "sprite paths keep their buffers";
+    }
+  }
+}
+
+TEST_F(UiDrawTest, WithoutAFontTextDrawsNothingAndRectanglesStillDraw) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Make(*canvas, "Panel", {0, 0}, {200, 200}, {100, 100});
+  MakeText(*canvas, "断线", {200, 200}, {100, 100});
+  testing_support::LogCapture log;
+  Font::SetDefaultPath("/nonexistent/none.ttf");
+  Build();
+  Font::SetDefaultPath("");
+  EXPECT_TRUE(log.HasError({"/nonexistent/none.ttf"}));
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.vertices.size(), 4u);
+  EXPECT_EQ(list.commands[0].texture, DrawTexture{}) << "plain white";
+  EXPECT_FALSE(list.commands[0].alphaTexture);
+}
+
+TEST_F(UiDrawTest, NoScreenNoList) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Make(*canvas, "Panel", {0, 0}, {200, 200}, {100, 100});
+  Build();
+  EXPECT_FALSE(list.commands.empty());
+  Build(0, 600);
+  EXPECT_TRUE(list.commands.empty());
+  EXPECT_TRUE(list.vertices.empty());
+  EXPECT_EQ(Screen::width(), 720) << "the screen keeps its size";
+}
+
+}  // namespace
+}  // namespace ui_test
