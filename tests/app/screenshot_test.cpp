@@ -24,8 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Like RunApp, with some variables of the child's environment replaced (an empty value removes one).
-int RunAppWith(const std::map<std::string, std::string>& env, std::vector<std::string> args) {
+// Runs `program` (the app unless given) with some variables of the child's environment replaced (an
+// empty value removes one).
+int RunWith(const std::map<std::string, std::string>& env, std::vector<std::string> args,
+            std::string program = VL_APP_PATH) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
@@ -37,15 +39,17 @@ int RunAppWith(const std::map<std::string, std::string>& env, std::vector<std::s
   std::vector<char*> envp;
   for (auto& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string path = VL_APP_PATH;
-  std::vector<char*> argv{path.data()};
+  std::vector<char*> argv{program.data()};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int RunAppWith(const std::map<std::string, std::string>& env, std::vector<std::string> args) {
+  return RunWith(env, std::move(args));
 }
 
 const std::map<std::string, std::string> kOffscreen = {
@@ -57,22 +61,9 @@ fs::path FreshDir(const std::string& tag) {
   return dir;
 }
 
-TEST(ScreenshotTest, AHeadlessRunWritesItsLastFrameAtTheAskedSize) {
-  const fs::path dir = FreshDir("headless");
-  const fs::path png = dir / "out.png";
-  ASSERT_EQ(RunAppWith(kOffscreen, {"--headless", "--frames", "240", "--size", "360x640", "--screenshot",
-                                    png.string(), "--data-dir", dir.string(), "--name", "Rider"}),
-            0);
-  EXPECT_NE(apptest::ReadFile(dir / "vaultline.log").find("vaultline: screenshot " + png.string()),
-            std::string::npos);
-
-  engine::CpuImage image;
-  std::string error;
-  ASSERT_TRUE(engine::LoadPngFile(png.string(), image, error)) << error;
-  EXPECT_EQ(image.width, 360);
-  EXPECT_EQ(image.height, 640);
-
-  // A drawn scene, not a cleared target: many colours, light and dark parts.
+// A drawn scene, not a cleared target: many colours, light and dark parts, and rows that are not the
+// sky's plain gradient.
+void ExpectDrawnScene(const engine::CpuImage& image) {
   std::set<std::uint32_t> colours;
   double sum = 0, sumSq = 0;
   const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
@@ -102,6 +93,55 @@ TEST(ScreenshotTest, AHeadlessRunWritesItsLastFrameAtTheAskedSize) {
     if (hi - lo > 20) ++brokenRows;
   }
   EXPECT_GT(brokenRows, image.height / 2);
+}
+
+TEST(ScreenshotTest, AHeadlessRunWritesItsLastFrameAtTheAskedSize) {
+  const fs::path dir = FreshDir("headless");
+  const fs::path png = dir / "out.png";
+  ASSERT_EQ(RunAppWith(kOffscreen, {"--headless", "--frames", "240", "--size", "360x640", "--screenshot",
+                                    png.string(), "--data-dir", dir.string(), "--name", "Rider"}),
+            0);
+  EXPECT_NE(apptest::ReadFile(dir / "vaultline.log").find("vaultline: screenshot " + png.string()),
+            std::string::npos);
+
+  engine::CpuImage image;
+  std::string error;
+  ASSERT_TRUE(engine::LoadPngFile(png.string(), image, error)) << error;
+  EXPECT_EQ(image.width, 360);
+  EXPECT_EQ(image.height, 640);
+
+  ExpectDrawnScene(image);
+  fs::remove_all(dir);
+}
+
+// A real X window on a virtual display: the course, the rider and the HUD, as a desktop shows them.
+TEST(ScreenshotTest, UnderXvfbTheWindowShowsTheCourseTheRiderAndTheHud) {
+  const char* xvfb = "/usr/bin/xvfb-run";
+  if (::access(xvfb, X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed (./run installs it)";
+  const fs::path dir = FreshDir("xvfb");
+  const fs::path png = dir / "window.png";
+  // SDL's X11 backend loads libdbus, which keeps a buffer until exit: not ours to free.
+  const fs::path supp = dir / "lsan.supp";
+  fs::create_directories(dir);
+  std::ofstream(supp) << "leak:libdbus-1.so\n";
+  const std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "x11"},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"LP_NUM_THREADS", "1"},
+                                                  {"LSAN_OPTIONS", "suppressions=" + supp.string()}};
+  ASSERT_EQ(RunWith(env,
+                    {"-a", "-s", "-screen 0 1280x720x24", VL_APP_PATH, "--frames", "240", "--size", "360x640",
+                     "--screenshot", png.string(), "--data-dir", dir.string(), "--name", "Rider"},
+                    xvfb),
+            0)
+      << apptest::ReadFile(dir / "vaultline.log").substr(0, 600);
+  const std::string log = apptest::ReadFile(dir / "vaultline.log");
+  EXPECT_EQ(log.find("running headless"), std::string::npos) << "the window did not open";
+  engine::CpuImage image;
+  std::string error;
+  ASSERT_TRUE(engine::LoadPngFile(png.string(), image, error)) << error;
+  EXPECT_EQ(image.width, 360);
+  EXPECT_EQ(image.height, 640);
+  ExpectDrawnScene(image);
   fs::remove_all(dir);
 }
 

@@ -99,7 +99,8 @@ int StreamMesh::Upload(const void* vertices, std::size_t vertexCount, const std:
     indexCapacity_ = ibytes > 2 * indexCapacity_ ? ibytes : 2 * indexCapacity_;
     ++growths;
   }
-  gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
+  gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
+                     GL_STREAM_DRAW);
   if (ibytes) gl::api.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices);
   return growths;
 }
