@@ -118,5 +118,10 @@ bool AppWindow::Screenshot(engine::Runtime& runtime, const std::string& path) {
     return false;
   }
   engine::Log::Info("vaultline: screenshot " + path);
+  // What that frame cost the renderer, for comparing builds and content.
+  const engine::RenderStats& st = engine::Renderer::Of(runtime).stats();
+  engine::Log::Info("vaultline: frame drawn with " + std::to_string(st.drawCalls) + " draw calls (" +
+                    std::to_string(st.shadowDrawCalls) + " for shadows), " + std::to_string(st.triangles) +
+                    " triangles");
   return true;
 }

@@ -101,8 +101,14 @@ TEST(ScreenshotTest, AHeadlessRunWritesItsLastFrameAtTheAskedSize) {
   ASSERT_EQ(RunAppWith(kOffscreen, {"--headless", "--frames", "240", "--size", "360x640", "--screenshot",
                                     png.string(), "--data-dir", dir.string(), "--name", "Rider"}),
             0);
-  EXPECT_NE(apptest::ReadFile(dir / "vaultline.log").find("vaultline: screenshot " + png.string()),
-            std::string::npos);
+  const std::string log = apptest::ReadFile(dir / "vaultline.log");
+  EXPECT_NE(log.find("vaultline: screenshot " + png.string()), std::string::npos);
+  // The course with the rider and the HUD stays within the draw-call budget.
+  const auto at = log.find("vaultline: frame drawn with ");
+  ASSERT_NE(at, std::string::npos);
+  const int drawCalls = std::atoi(log.c_str() + at + std::strlen("vaultline: frame drawn with "));
+  EXPECT_GT(drawCalls, 0);
+  EXPECT_LE(drawCalls, 150);
 
   engine::CpuImage image;
   std::string error;
