@@ -1,9 +1,10 @@
 #include "engine/ui/text_layout.h"
 
+#include "engine/ui/utf8.h"
+
 namespace engine::ui {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Scripts written without spaces: a line may break before and after each character.
@@ -14,47 +15,7 @@ bool BreaksAround(char32_t c) {
 
 }  // namespace
 
-char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  std::size_t len;
-  char32_t cp;
-  if ((b & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b & 0x07;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  if (i + len > s.size()) {
-    ++i;
-    return kReplacement;
-  }
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += len;
-  return cp;
-}
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) { return utf8::Decode(s, i); }
 
 void TextLayout::Build(Font& font, std::string_view text, int pixelSize, const Rect& box,
                        TextAnchor alignment, bool wrap) {

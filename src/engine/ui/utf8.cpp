@@ -3,12 +3,15 @@
 namespace engine::ui::utf8 {
 namespace {
 
-// Length of the valid sequence starting at s[i], or 0 when it is broken.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
+// Length of the valid sequence starting at s[i] with its code point, or 0 when it is broken.
+std::size_t Sequence(std::string_view s, std::size_t i, char32_t& out) {
   const auto b = static_cast<unsigned char>(s[i]);
   std::size_t len;
-  unsigned cp;
-  if (b < 0x80) return 1;
+  char32_t cp;
+  if (b < 0x80) {
+    out = b;
+    return 1;
+  }
   if ((b & 0xE0) == 0xC0) {
     len = 2;
     cp = b & 0x1F;
@@ -28,12 +31,29 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
     cp = (cp << 6) | (c & 0x3F);
   }
   // Overlong forms, surrogates and values past U+10FFFF are not text.
-  static constexpr unsigned kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  out = cp;
   return len;
 }
 
+std::size_t SequenceLength(std::string_view s, std::size_t i) {
+  char32_t unused;
+  return Sequence(s, i, unused);
+}
+
 }  // namespace
+
+char32_t Decode(std::string_view s, std::size_t& i) {
+  char32_t cp = 0;
+  const std::size_t n = Sequence(s, i, cp);
+  if (!n) {
+    ++i;
+    return kReplacement;
+  }
+  i += n;
+  return cp;
+}
 
 bool IsValid(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
