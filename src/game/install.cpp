@@ -27,6 +27,19 @@
 #include "game/input/input_button_s.h"
 #include "game/input/input_manager_s.h"
 #include "game/input/ui_touch_panel_s.h"
+#include "game/level/grounds/register_ground_types.h"
+#include "game/level/movers/area_path.h"
+#include "game/level/movers/bizier_point_creator.h"
+#include "game/level/movers/bizier_route_s.h"
+#include "game/level/movers/climb_link.h"
+#include "game/level/movers/move_object_s.h"
+#include "game/level/movers/ship_s.h"
+#include "game/level/movers/transport_reseter_s.h"
+#include "game/level/movers/transporter_s.h"
+#include "game/level/pickups/coin_s.h"
+#include "game/level/pickups/get_booster_point_s.h"
+#include "game/level/pickups/get_skin_point_s.h"
+#include "game/level/triggers/register_trigger_types.h"
 #include "game/managers/app_manager_s.h"
 #include "game/managers/app_remote_datas_s.h"
 #include "game/managers/data_manager_s.h"
@@ -35,6 +48,8 @@
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "game/stage/stage_s.h"
+#include "game/stage/world_manager_s.h"
 #include "game/theme/theme_manager.h"
 #include "game/widgets/time_counter_s.h"
 #include "kodo/audio/audio_manager.h"
@@ -54,6 +69,8 @@ void Install() {
   API::RegisterTypes();
   RegisterGameDataTypes();
   RegisterCharacterTypes();
+  RegisterGroundTypes();
+  RegisterTriggerTypes();
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
   engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");
@@ -62,6 +79,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
+  engine::TypeRegistry::RegisterComponent<StageS>("StageS");
+  engine::TypeRegistry::RegisterComponent<WorldManagerS>("WorldManagerS");
   engine::TypeRegistry::RegisterComponent<ThemeManager>("ThemeManager");
   engine::TypeRegistry::RegisterComponent<BoosterManagerS>("BoosterManagerS");
   engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
@@ -81,6 +100,17 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<CustomDynamicJoystick>("CustomDynamicJoystick");
   engine::TypeRegistry::RegisterComponent<ControlPositionJoyStick>("ControlPositionJoyStick");
   engine::TypeRegistry::RegisterComponent<UITouchPanelS>("UITouchPanelS");
+  engine::TypeRegistry::RegisterComponent<MoveObjectS>("MoveObjectS");
+  engine::TypeRegistry::RegisterComponent<TransporterS>("TransporterS");
+  engine::TypeRegistry::RegisterComponent<ShipS>("ShipS");
+  engine::TypeRegistry::RegisterComponent<TransportReseterS>("TransportReseterS");
+  engine::TypeRegistry::RegisterComponent<BizierPointCreator>("BizierPointCreator");
+  engine::TypeRegistry::RegisterComponent<BizierRouteS>("BizierRouteS");
+  engine::TypeRegistry::RegisterComponent<ClimbLink>("ClimbLink");
+  engine::TypeRegistry::RegisterComponent<AreaPath>("AreaPath");
+  engine::TypeRegistry::RegisterComponent<CoinS>("CoinS");
+  engine::TypeRegistry::RegisterComponent<GetBoosterPointS>("GetBoosterPointS");
+  engine::TypeRegistry::RegisterComponent<GetSkinPointS>("GetSkinPointS");
 }
 
 }  // namespace Game

@@ -191,7 +191,7 @@ void PlayerS::Die(bool canRevive) {
   if (CharacterAnimatorB* anim = Animator()) anim->ChangeState(AnimationState::Die);
   IsAlive = false;
   KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
-  StartRoutine(OpenDeathScreen(canRevive));
+  deathScreen_ = StartRoutine(OpenDeathScreen(canRevive));
 }
 
 engine::Routine PlayerS::OpenDeathScreen(bool canRevive) {
@@ -201,6 +201,9 @@ engine::Routine PlayerS::OpenDeathScreen(bool canRevive) {
 }
 
 void PlayerS::Revive() {
+  // Back to life before the death screen showed: it must not open over the ride.
+  StopRoutine(deathScreen_);
+  deathScreen_ = {};
   CharacterAnimatorB* anim = Animator();
   if (anim) anim->ChangeState(AnimationState::Drive);
   KodoExtension::GUI::GUIController::Ins()->Open<PlayGUIS>();

@@ -164,6 +164,8 @@ class PlayerS : public engine::Component {
 
   engine::Ref<engine::Rigidbody> physicBody_;
   KodoExtension::Audio::AudioItem* cyclingItem_ = nullptr;
+  // The death screen due a second after Die; a revival before then cancels it.
+  engine::RoutineHandle deathScreen_{};
   bool complete_ = false;
   bool validated_ = false;  // the references were checked (on the first frame)
 };

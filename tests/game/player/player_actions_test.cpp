@@ -118,6 +118,15 @@ TEST_F(PlayerActionsTest, DeathScreenOpensAfterOneRealSecondEvenInSlowMotion) {
   EXPECT_FALSE(rip->skipButton.Get()->sceneObject().activeSelf());
 }
 
+TEST_F(PlayerActionsTest, ARevivalWithinTheSecondCancelsTheDeathScreen) {
+  KodoExtension::GUI::GUIController::Ins()->showLog = true;
+  player->Die(true);
+  Frames(20);
+  player->Revive();
+  Frames(static_cast<int>(1.5f / kStep));
+  EXPECT_FALSE(Logged("RipGUIS"));
+}
+
 TEST_F(PlayerActionsTest, DeadPlayerIgnoresInputAndReviveBringsHimBack) {
   SettleOnFlat();
   int revived = 0;

@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/store/memory_settings_store.h"

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the interactive grounds with the type registry.
+namespace Game {
+void RegisterGroundTypes();
+}

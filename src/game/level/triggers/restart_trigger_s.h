@@ -1,0 +1,12 @@
+#pragma once
+// Offers a restart of the game when the rider enters it. The restart screen is not part of the game
+// yet: until it is, the entry is logged as a warning and nothing else happens.
+#include "engine/assets/type_registry.h"
+#include "game/level/triggers/player_trigger_s.h"
+
+class RestartTriggerS : public PlayerTriggerS {
+ public:
+  void OnPlayerEnter(PlayerS& player) override;
+
+  static void Reflect(engine::TypeBuilder<RestartTriggerS>&) {}
+};

@@ -1,0 +1,7 @@
+#include "game/level/triggers/snow_zone.h"
+
+#include "game/player/player_s.h"
+
+void SnowZone::OnPlayerEnter(PlayerS& player) { player.EnvSpeed += friction; }
+
+void SnowZone::OnPlayerExit(PlayerS& player) { player.EnvSpeed -= friction; }
