@@ -1,5 +1,5 @@
 #pragma once
-// A runtime stepped at 1/64 s (one physics tick per frame) with helpers that build camera rigs.
+// The physics fixture (one tick per frame at 1/64 s) with helpers that build camera rigs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,31 +9,17 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_collider.h"
 #include "engine/camera/virtual_camera.h"
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_fixture.h"
 
 namespace camera_test {
 
-inline constexpr float kStep = 1.0f / 64.0f;
+using physics_test::ExpectNear;
+using physics_test::kStep;
 
-class CameraFixture : public ::testing::Test {
+class CameraFixture : public physics_test::PhysicsFixture {
  protected:
-  CameraFixture() : savedStep_(engine::Time::fixedDeltaTime()) {
-    engine::Time::SetFixedDeltaTime(kStep);
-    engine::Log::SetStderr(false);
-    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
-  }
-  ~CameraFixture() override {
-    engine::Log::RemoveSink(sink_);
-    engine::Log::SetStderr(true);
-    engine::Time::SetFixedDeltaTime(savedStep_);
-  }
-
   void Frames(int n, float step = kStep) {
     for (int i = 0; i < n; ++i) rt.Frame(step);
   }
@@ -58,19 +44,7 @@ class CameraFixture : public ::testing::Test {
     return brain;
   }
 
-  std::vector<std::string> errors;
-  engine::Runtime rt;
   engine::Camera* camera = nullptr;
-
- private:
-  float savedStep_;
-  int sink_ = 0;
 };
-
-inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 }  // namespace camera_test
