@@ -1,71 +1,258 @@
 #include "game/stage/stage_manager_s.h"
 
+#include <memory>
+
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_query.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "game/gui/load_world_gui_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/theme/theme_manager.h"
+#include "kodo/gui/gui_controller.h"
+
+namespace {
+
+ListWorldDataS* Catalogue() {
+  DataManagerS* data = DataManagerS::Ins();
+  return data ? data->Worlds() : nullptr;
+}
+
+PlayerS* ThePlayer() {
+  GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  return gameplay ? gameplay->Player() : nullptr;
+}
+
+}  // namespace
 
 void StageManagerS::OnFirstFrame() { StartRoutine(Initialise()); }
 
 engine::Routine StageManagerS::Initialise() {
-  co_await engine::WaitUntil([] { return DataManagerS::Ins() && DataManagerS::Ins()->IsLoaded(); });
-  ListWorldDataS* worlds = DataManagerS::Ins()->Worlds();
+  auto loaded = [] { return DataManagerS::Ins() && DataManagerS::Ins()->IsLoaded(); };
+  co_await engine::WaitUntil(loaded);
+  ListWorldDataS* worlds = Catalogue();
   if (!worlds) {
-    engine::Log::Error("StageManagerS: the worlds catalogue did not load; the player stays where he is");
-  } else {
-    StageDataS* stage = worlds->GetLastUnlockedStage();
-    engine::Log::Info("Last stage: " + stage->Name);
-    // The world shown takes its look before the player is placed in it.
-    WorldDataS* world = worlds->FindWorld(stage->ID);
-    if (ThemeManager* themes = ThemeManager::Ins(); themes && world) themes->SetTheme(world->Theme.Get());
-    Go(stage->ID);
+    engine::Log::Error("StageManagerS: the worlds catalogue did not load; no world is entered");
+    isInitilized_ = true;
+    co_return;
   }
-  isInitilized_ = true;
+  StageDataS* stage = worlds->GetLastUnlockedStage();
+  engine::Log::Info("Last stage: " + stage->Name);
+  const std::string id = stage->ID;
+  engine::Ref<StageManagerS> self(this);
+  Load(worlds->FindWorld(id), false, [self, id] {
+    if (StageManagerS* s = self.Get()) {
+      s->Go(id);
+      s->isInitilized_ = true;
+    }
+  });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Placement
+
 std::vector<CheckPointS*> StageManagerS::CheckPoints() const {
-  std::vector<CheckPointS*> found;
-  engine::FindObjectsOfType(found);
-  return found;
+  std::vector<CheckPointS*> out;
+  for (const auto& cp : checkPoints_) {
+    if (CheckPointS* c = cp.Get()) out.push_back(c);
+  }
+  return out;
+}
+
+CheckPointS* StageManagerS::firstStage() const {
+  for (const auto& cp : checkPoints_) {
+    if (CheckPointS* c = cp.Get()) return c;
+  }
+  return nullptr;
+}
+
+CheckPointS* StageManagerS::lastStage() const {
+  for (auto it = checkPoints_.rbegin(); it != checkPoints_.rend(); ++it) {
+    if (CheckPointS* c = it->Get()) return c;
+  }
+  return nullptr;
+}
+
+CheckPointS* StageManagerS::GetStage(const std::string& stageID) const {
+  for (const auto& cp : checkPoints_) {
+    CheckPointS* c = cp.Get();
+    if (c && c->Stage && c->Stage->HasSameID(stageID)) return c;
+  }
+  return firstStage();
+}
+
+CheckPointS* StageManagerS::GetLastUnlockedStage() const {
+  for (auto it = checkPoints_.rbegin(); it != checkPoints_.rend(); ++it) {
+    CheckPointS* c = it->Get();
+    if (c && c->Stage && c->Stage->IsUnlocked()) return c;
+  }
+  return firstStage();
 }
 
 void StageManagerS::Go(const std::string& stageID) {
-  for (CheckPointS* checkPoint : CheckPoints()) {
-    if (checkPoint->Stage && checkPoint->Stage->HasSameID(stageID)) {
-      PlaceAt(checkPoint);
-      return;
-    }
-  }
-  engine::Log::Error("StageManagerS: no checkpoint of stage \"" + stageID +
-                     "\" in the scene; the player stays where he is");
-}
-
-void StageManagerS::GoLastStage() {
-  const std::vector<CheckPointS*> checkPoints = CheckPoints();
-  if (checkPoints.empty()) {
-    engine::Log::Error("StageManagerS: no checkpoint in the scene; the player stays where he is");
+  // A request during a load is dropped; the load's own finish places the player.
+  if (isLoadingWorld_ && !finishing_) return;
+  GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  // Off any platform first, so that nothing destroys or carries him with the old world.
+  if (PlayerS* p = ThePlayer()) p->transform().SetParent(&gameplay->transform(), true);
+  if (currentWorldData_ && currentWorldData_->Has(stageID)) {
+    FindLandToGo(stageID);
     return;
   }
-  for (auto it = checkPoints.rbegin(); it != checkPoints.rend(); ++it) {
-    if ((*it)->Stage && (*it)->Stage->IsUnlocked()) {
-      PlaceAt(*it);
-      return;
-    }
+  ListWorldDataS* worlds = Catalogue();
+  if (!worlds) {
+    engine::Log::Error("StageManagerS: no worlds catalogue to find stage \"" + stageID + "\"");
+    return;
   }
-  PlaceAt(checkPoints.front());
+  if (!worlds->FindWorld(stageID)->Has(stageID)) {
+    engine::Log::Error("StageManagerS: no world holds stage \"" + stageID + "\"; going to the first world");
+  }
+  engine::Ref<StageManagerS> self(this);
+  const std::string id = stageID;
+  Load(worlds->FindWorld(stageID), true, [self, id] {
+    if (StageManagerS* s = self.Get()) s->FindLandToGo(id);
+  });
 }
 
-void StageManagerS::PlaceAt(CheckPointS* checkPoint) {
+void StageManagerS::FindLandToGo(const std::string& stageID) {
+  CheckPointS* cp = GetStage(stageID);
   GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  if (!cp) {
+    engine::Log::Error("StageManagerS: the loaded world has no checkpoint for stage \"" + stageID +
+                       "\"; the player stays where he is");
+    return;
+  }
   if (!gameplay) {
     engine::Log::Error("StageManagerS: no GameplayManagerS in the scene to place the player");
     return;
   }
-  // Out of any platform first, so that nothing carries him away from the start point.
-  if (PlayerS* player = gameplay->Player()) player->transform().SetParent(&gameplay->transform(), true);
-  gameplay->Go(checkPoint);
+  gameplay->Go(cp);
+}
+
+void StageManagerS::GoFirstStage() {
+  if (GameplayManagerS* gameplay = GameplayManagerS::Ins(); gameplay && firstStage())
+    gameplay->Go(firstStage());
+}
+
+void StageManagerS::GoLastStage() {
+  CheckPointS* cp = GetLastUnlockedStage();
+  if (!cp) {
+    engine::Log::Error("StageManagerS: no checkpoint in the loaded world; the player stays where he is");
+    return;
+  }
+  if (GameplayManagerS* gameplay = GameplayManagerS::Ins()) gameplay->Go(cp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void StageManagerS::Load(WorldDataS* world, bool showGUI, std::function<void()> finish) {
+  if (isLoadingWorld_) return;
+  if (!world) {
+    engine::Log::Error("StageManagerS: Load without a world");
+    return;
+  }
+  isLoadingWorld_ = true;
+  StartRoutine(LoadWorld(world, showGUI, std::move(finish)));
+}
+
+void StageManagerS::Step() {
+  ++currentProgress_;
+  OnUpdateLoadingProgress.Invoke(static_cast<float>(currentProgress_) / static_cast<float>(totalProgress_));
+}
+
+engine::Routine StageManagerS::Request(std::string path, engine::SceneObject** out) {
+  std::shared_ptr<engine::ResourceRequest> request = engine::Resources::Get().LoadAsync(path, nullptr);
+  auto done = [request] { return request->isDone; };
+  co_await engine::WaitUntil(done);
+  *out = dynamic_cast<engine::SceneObject*>(request->asset);
+  if (!*out)
+    engine::Log::Error("StageManagerS: the world resource \"" + path + "\" is missing; loading goes on");
+}
+
+engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::function<void()> finish) {
+  OnLoadWorldStart.Invoke();
+  if (ThemeManager* themes = ThemeManager::Ins()) {
+    if (ThemeConfigS* theme = world->Theme.Get()) themes->SetTheme(theme);
+  }
+  currentWorldData_ = world;
+  if (PlayerS* p = ThePlayer()) p->Deactivate();
+  auto* gui = KodoExtension::GUI::GUIController::Ins();
+  if (showGUI) gui->Open<LoadWorldGUIS>();
+  co_await engine::WaitRealSeconds(0.5f);
+
+  co_await InnerLoad(world);
+
+  co_await engine::WaitRealSeconds(0.5f);
+  if (showGUI) gui->Close<LoadWorldGUIS>();
+  if (checkPoints_.empty()) {
+    engine::Log::Error("StageManagerS: world \"" + world->Name + "\" has no checkpoint; it is not entered");
+  } else if (finish) {
+    finishing_ = true;
+    finish();
+    finishing_ = false;
+  }
+  if (PlayerS* p = ThePlayer(); p && !checkPoints_.empty()) p->IsActivated = p->IsComplete();
+  OnLoadWorldComplete.Invoke(world);
+  isLoadingWorld_ = false;
+}
+
+engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
+  currentProgress_ = 0;
+  totalProgress_ = static_cast<int>(world->Datas().size()) + 4;
+  OnUpdateLoadingProgress.Invoke(0);
+
+  if (WorldManagerS* old = currentWorld_.Get()) {
+    co_await engine::NextFrame();
+    engine::SceneObject::Destroy(&old->sceneObject());
+    currentWorld_ = nullptr;
+    checkPoints_.clear();
+    co_await engine::WaitSeconds(0.01f);
+  }
+
+  Step();
+  engine::SceneObject* prototype = nullptr;
+  co_await Request("Worlds/" + world->Name, &prototype);
+
+  Step();
+  WorldManagerS* loaded = nullptr;
+  if (prototype) {
+    engine::SceneObject* copy = engine::Instantiate(*prototype, &sceneObject());
+    loaded = copy ? copy->GetComponent<WorldManagerS>() : nullptr;
+    if (copy && !loaded) {
+      engine::Log::Error("StageManagerS: \"Worlds/" + world->Name + "\" has no WorldManagerS at its root");
+      engine::SceneObject::Destroy(copy);
+    }
+  }
+  currentWorld_ = loaded;
+  checkPoints_ = loaded ? loaded->checkPoints : std::vector<engine::Ref<CheckPointS>>{};
+  co_await engine::WaitRealSeconds(0.1f);
+
+  Step();
+  engine::SceneObject* baked = nullptr;
+  co_await Request("Baked World/" + world->Name + " Baked", &baked);
+  if (baked && loaded) engine::Instantiate(*baked, &loaded->sceneObject());
+  co_await engine::WaitRealSeconds(0.02f);
+
+  Step();
+  // Every stage of the record counts, also one the template lacks, so the progress still ends at 1.
+  const std::size_t stageCount = world->Datas().size();
+  for (std::size_t i = 0; i < stageCount; ++i) {
+    StageS* stage = loaded && i < loaded->stages.size() ? loaded->stages[i].Get() : nullptr;
+    if (stage) {
+      engine::SceneObject* dynamic = nullptr;
+      co_await Request("Stage Dynamic/" + stage->DynamicAssetName(), &dynamic);
+      if (dynamic && currentWorld_.Get())
+        stage->SetDynamicMap(engine::Instantiate(*dynamic, &stage->sceneObject()));
+      co_await engine::WaitRealSeconds(0.05f);
+    }
+    Step();
+  }
+
+  co_await engine::WaitRealSeconds(0.1f);
+  engine::Log::Info("Loaded world: " + (loaded ? loaded->sceneObject().name() : world->Name));
 }

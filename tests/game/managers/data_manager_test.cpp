@@ -60,9 +60,11 @@ TEST_F(DataManagerTest, AMissingCatalogueStaysEmptyAndTheFlagIsStillRaised) {
   std::filesystem::create_directories(dir / "Datas/_List");
   // Only the worlds exist, and the skins file holds a booster list.
   std::filesystem::copy_file(std::filesystem::path(previous) / "Datas/_List/Boosters.json",
-                             dir / "Datas/_List/Skins.json", std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy(std::filesystem::path(previous) / "Datas", dir / "Datas",
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+                             dir / "Datas/_List/Skins.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      std::filesystem::path(previous) / "Datas", dir / "Datas",
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   std::filesystem::remove(dir / "Datas/_List/Boards.json");
   engine::Resources::SetRoot(dir.string());
   std::vector<std::string> errors;
@@ -92,9 +94,12 @@ TEST_F(DataManagerTest, AMissingCatalogueStaysEmptyAndTheFlagIsStillRaised) {
 
 TEST_F(DataManagerTest, StoredValuesAndTheirEvents) {
   std::vector<std::string> seen;
-  auto coin = DataManagerS::OnChangeCoin.Subscribe([&](int c) { seen.push_back("coin " + std::to_string(c)); });
-  auto icons = DataManagerS::OnGetCoin.Subscribe([&](int n) { seen.push_back("icons " + std::to_string(n)); });
-  auto name = DataManagerS::OnUpdateUserName.Subscribe([&](const std::string& n) { seen.push_back("name " + n); });
+  auto coin =
+      DataManagerS::OnChangeCoin.Subscribe([&](int c) { seen.push_back("coin " + std::to_string(c)); });
+  auto icons =
+      DataManagerS::OnGetCoin.Subscribe([&](int n) { seen.push_back("icons " + std::to_string(n)); });
+  auto name =
+      DataManagerS::OnUpdateUserName.Subscribe([&](const std::string& n) { seen.push_back("name " + n); });
 
   DataManagerS::SetCoin(10);
   EXPECT_TRUE(DataManagerS::SpendCoin(10));

@@ -63,6 +63,7 @@ TEST_F(GameplayManagerTest, SkipGoesToTheNextStageAcrossWorldsAndWrapsAfterTheLa
     events.clear();
     gameplay->SkipStage();
     EXPECT_TRUE(player->IsAlive);
+    ASSERT_TRUE(Settle());  // a stage of the other world loads that world first
     ExpectNear(PlayerPosition(), StartOf(c.landsAt));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (SentEvent{"skip_stage", {Parameter("stage_id", c.skippedID)}}));
@@ -214,7 +215,7 @@ TEST_F(GameplayManagerTest, GoPlacesThePlayerUprightAtTheStartPoint) {
   gameplay->Go(cp);
   ExpectNear(PlayerPosition(), {1, 1, 1});
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.back().find("CheckPoint neon_city_3"), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("\"CheckPoint\" has no StartPoint"), std::string::npos) << errors.back();
 }
 
 TEST_F(GameplayManagerTest, ToggleViewReachesTheCameraController) {

@@ -1,7 +1,7 @@
 #pragma once
 // A play scene for the state-of-play tests: the progress store on the real catalogues, the
-// gameplay, stage, booster and camera managers, the player, and one checkpoint per authored stage
-// (start point i at x = 10 i, facing yaw 90). Analytics events are captured as they are sent.
+// gameplay, stage, booster and camera managers and the player; the stage manager loads the authored
+// worlds. Analytics events are captured as they are sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +26,7 @@
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "game/stage/world_manager_s.h"
 
 struct SentEvent {
   std::string name;
@@ -59,19 +60,8 @@ class PlaySceneTest : public ::testing::Test {
     boosters = engine::SceneObject::Create("BoosterManager")->AddComponent<BoosterManagerS>();
     cameras = engine::SceneObject::Create("Cameras")->AddComponent<VirtualCameraControllerS>();
 
-    // The checkpoints exist before the first frame, as they would in a loaded world.
     worlds = rt.resources().Load<ListWorldDataS>(DataManagerS::kCatalogueRoot + std::string("/Worlds"));
     ASSERT_NE(worlds, nullptr);
-    auto* world = engine::SceneObject::Create("World");
-    for (int i = 0; i < worlds->GetTotalStage(); ++i) {
-      StageDataS* stage = worlds->GetStage(i);
-      auto* cp = engine::SceneObject::Create("CheckPoint " + stage->ID, world)->AddComponent<CheckPointS>();
-      auto* start = engine::SceneObject::Create("StartPoint", &cp->sceneObject());
-      start->transform().SetPosition(StartOf(i));
-      start->transform().SetEulerAngles({0, 90, 0});
-      cp->Stage = engine::AssetRef<StageDataS>(stage->path());
-      cp->StartPoint = &start->transform();
-    }
     for (int i = 0; i < 500 && !data->IsLoaded(); ++i) {
       Frame();
       initilizedBeforeLoad = initilizedBeforeLoad || (!data->IsLoaded() && stages->IsInitilized());
@@ -79,7 +69,9 @@ class PlaySceneTest : public ::testing::Test {
     }
     ASSERT_TRUE(data->IsLoaded());
     ASSERT_EQ(data->Worlds(), worlds) << "one catalogue instance per runtime";
-    Frame();
+    // The first world loads in steps with real-time pauses.
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(stages->IsInitilized());
     events.clear();
   }
 
@@ -92,7 +84,29 @@ class PlaySceneTest : public ::testing::Test {
     engine::SettingsStore::SetCurrent(nullptr);
   }
 
-  static engine::Vector3 StartOf(int globalIndex) { return {10.0f * static_cast<float>(globalIndex), 0, 0}; }
+  /// Where the authored world puts the start point of the stage with that global index.
+  engine::Vector3 StartOf(int globalIndex) {
+    const StageDataS* stage = worlds->GetStage(globalIndex);
+    const WorldDataS* world = worlds->FindWorld(stage->ID);
+    const engine::SceneObject* prototype = rt.resources().LoadTemplate("Worlds/" + world->Name);
+    const WorldManagerS* manager = prototype ? prototype->GetComponent<WorldManagerS>() : nullptr;
+    if (manager) {
+      for (const auto& s : manager->stages) {
+        if (s.Get() && s.Get()->IsMine(stage)) return s.Get()->CheckPoint->StartPoint->position();
+      }
+    }
+    ADD_FAILURE() << "no start point for stage " << stage->ID;
+    return {};
+  }
+  /// Runs frames until no world load is running (loads wait real seconds and read files on workers).
+  bool Settle() {
+    for (int i = 0; i < 2000; ++i) {
+      if (!stages->IsLoadingWorld() && stages->IsInitilized()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
   void Frame(float realDelta = 1.0f / 60.0f) { rt.Frame(realDelta); }
   engine::Vector3 PlayerPosition() const { return player->transform().position(); }
   /// Unlocks every stage up to and including the global index.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kodo/audio/audio_manager.h"
 #include "play_scene.h"
@@ -15,10 +16,10 @@ TEST_F(StageManagerTest, InitialisesOnceTheCataloguesHaveLoadedAtTheLastUnlocked
   ExpectNear(PlayerPosition(), StartOf(0));  // only the first stage is unlocked by default
 }
 
-TEST_F(StageManagerTest, GoLastStageTakesTheLastUnlockedCheckpointOrTheFirst) {
-  UnlockUpTo(7);
+TEST_F(StageManagerTest, GoLastStageTakesTheLastUnlockedCheckpointOfTheLoadedWorldOrTheFirst) {
+  UnlockUpTo(3);
   stages->GoLastStage();
-  ExpectNear(PlayerPosition(), StartOf(7));
+  ExpectNear(PlayerPosition(), StartOf(3));
 
   for (int i = 0; i < worlds->GetTotalStage(); ++i) worlds->GetStage(i)->SetIsUnlocked(false);
   player->transform().SetPosition({1, 1, 1});
@@ -26,13 +27,42 @@ TEST_F(StageManagerTest, GoLastStageTakesTheLastUnlockedCheckpointOrTheFirst) {
   ExpectNear(PlayerPosition(), StartOf(0));
 }
 
-TEST_F(StageManagerTest, GoToAStageWithoutACheckpointLeavesThePlayerAndNamesTheStage) {
+TEST_F(StageManagerTest, GoToAnotherWorldLoadsItInStepsAndIgnoresASecondGoMeanwhile) {
+  std::vector<float> progress;
+  auto token = StageManagerS::OnUpdateLoadingProgress.Subscribe([&](float f) { progress.push_back(f); });
+  int completed = 0;
+  auto done = StageManagerS::OnLoadWorldComplete.Subscribe([&](WorldDataS*) { ++completed; });
   stages->Go("canyon_run_2");
+  EXPECT_TRUE(stages->IsLoadingWorld());
+  stages->Go("neon_city_3");  // dropped: a load is running
+  ASSERT_TRUE(Settle());
+  StageManagerS::OnUpdateLoadingProgress.Unsubscribe(token);
+  StageManagerS::OnLoadWorldComplete.Unsubscribe(done);
+
+  ExpectNear(PlayerPosition(), StartOf(7));
+  EXPECT_EQ(completed, 1);
+  ASSERT_NE(stages->currentWorldData(), nullptr);
+  EXPECT_EQ(stages->currentWorldData()->ID, "canyon_run");
+  // Six stages: 0, then ten steps of a tenth.
+  const int total = static_cast<int>(stages->currentWorldData()->Datas().size()) + 4;
+  ASSERT_EQ(progress.size(), static_cast<std::size_t>(total + 1));
+  for (int i = 0; i <= total; ++i) EXPECT_FLOAT_EQ(progress[i], static_cast<float>(i) / total) << i;
+  // The old world is gone with its checkpoints; the new one's are in course order.
+  const std::vector<CheckPointS*> cps = stages->CheckPoints();
+  ASSERT_EQ(cps.size(), 6u);
+  EXPECT_EQ(cps.front()->Stage->ID, "canyon_run_1");
+  EXPECT_EQ(cps.back()->Stage->ID, "canyon_run_6");
+}
+
+TEST_F(StageManagerTest, GoToAnUnknownStageGoesToTheFirstWorldsFirstCheckpoint) {
+  stages->Go("canyon_run_2");
+  ASSERT_TRUE(Settle());
   ExpectNear(PlayerPosition(), StartOf(7));
   errors.clear();
   stages->Go("moon_base_1");
-  ExpectNear(PlayerPosition(), StartOf(7));
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_TRUE(Settle());
+  ExpectNear(PlayerPosition(), StartOf(0));
+  ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("\"moon_base_1\""), std::string::npos) << errors[0];
 }
 
