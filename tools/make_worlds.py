@@ -22,7 +22,7 @@ GROUND = 8  # physics layer of everything ridden on
 
 WORLDS = [
     {
-        "id": "neon_city", "name": "Neon City", "stage_prefix": "neon_city_",
+        "id": "neon_city", "name": "Neon City", "stage_prefix": "neon_city_", "next": "Datas/Worlds/canyon_run",
         "stage_names": ["Neon City 1", "Neon City 2", "Neon City 3", "Neon City 4", "Neon City 5", "Neon City 6"],
         "edge": "#00E5FFFF",
         "stages": [
@@ -80,6 +80,38 @@ def slab(name, material, edge, center, size, pitch=0.0):
     return o
 
 
+def mark(name, colour):
+    """A glowing bar across the road with two posts: one look of a checkpoint."""
+    def box(n, pos, scale):
+        return {"name": n, "position": pos, "scale": scale,
+                "components": [{"type": "MeshFilter", "primitive": "Box"},
+                               {"type": "MeshRenderer", "material": "Materials/Glow", "color": colour,
+                                "castShadows": False}]}
+    return {"name": name, "children": [box("Bar", [0, 0.01, 0], [WIDTH, 0.04, 0.6]),
+                                       box("Post Left", [-WIDTH / 2 + 0.3, 1.5, 0], [0.3, 3, 0.3]),
+                                       box("Post Right", [WIDTH / 2 - 0.3, 1.5, 0], [0.3, 3, 0.3]),
+                                       box("Top", [0, 3, 0], [WIDTH - 0.3, 0.3, 0.3])]}
+
+
+def gate(z, y, next_world, edge):
+    """The gate at the end of a world: open to the next world, or closed and marked."""
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 6, 1], "center": [0, 3, 0]},
+             {"type": "StageGateS", "nameText": "Finish/Gate/Name", "lockObject": "Finish/Gate/Lock"}]
+    if next_world:
+        comps[1]["NextWorld"] = next_world
+    return {"name": "Gate", "position": [0, r(y), r(z)], "components": comps, "children": [
+        {"name": "Name", "position": [0, 7, 0], "components": [
+            {"type": "TextLabel", "fontSize": 1.2, "color": edge, "billboard": False}]},
+        {"name": "Frame", "position": [0, 6.2, 0], "scale": [WIDTH, 0.4, 0.6], "components": [
+            {"type": "MeshFilter", "primitive": "Box"},
+            {"type": "MeshRenderer", "material": "Materials/Glow", "color": edge}]},
+        {"name": "Lock", "layer": GROUND, "position": [0, 3, 0],
+         "components": [{"type": "BoxCollider", "size": [WIDTH, 6, 0.5]}],
+         "children": [{"name": "Look", "scale": [WIDTH, 6, 0.5], "components": [
+             {"type": "MeshFilter", "primitive": "Box"},
+             {"type": "MeshRenderer", "material": "Materials/Course Wall"}]}]}]}
+
+
 def build_stage(segments, z, y, edge):
     """Pieces of one stage starting at (z, y); returns them and where the road ends."""
     pieces = []
@@ -124,14 +156,16 @@ def build_world(w):
     for i, segments in enumerate(w["stages"]):
         sid = w["stage_prefix"] + str(i + 1)
         sname = f"Stage {i + 1}"
+        base = f"{sname}/CheckPoint"
         start = {"name": "CheckPoint", "position": [0, r(y), r(z)],
-                 "components": [{"type": "CheckPointS", "Stage": "Datas/Stages/" + sid,
-                                 "StartPoint": f"{sname}/CheckPoint/StartPoint"}],
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 4, 1],
+                                 "center": [0, 2, 0.5]},
+                                {"type": "CheckPointS", "Stage": "Datas/Stages/" + sid,
+                                 "StartPoint": f"{base}/StartPoint", "main": f"{base}/Main",
+                                 "unlockedGroup": f"{base}/Main/Unlocked", "lockedGroup": f"{base}/Main/Locked"}],
                  "children": [{"name": "StartPoint", "position": [0, 0.05, 1.5]},
-                              {"name": "Marker", "position": [0, 0.01, 0.5], "scale": [WIDTH, 0.04, 0.6],
-                               "components": [{"type": "MeshFilter", "primitive": "Box"},
-                                              {"type": "MeshRenderer", "material": "Materials/Glow",
-                                               "color": "#FFFFFFFF", "isStatic": True, "castShadows": False}]}]}
+                              {"name": "Main", "position": [0, 0, 0.5], "children": [
+                                  mark("Unlocked", "#3CFF8CFF"), mark("Locked", "#FF4A5AFF")]}]}
         pieces, z, y = build_stage(segments, z, y, w["edge"])
         children.append({"name": sname,
                          "components": [{"type": "StageS", "Data": "Datas/Stages/" + sid,
@@ -140,6 +174,10 @@ def build_world(w):
         stage_refs.append(sname)
         checkpoint_refs.append(f"{sname}/CheckPoint")
         write(f"Stage Dynamic/{w['stage_names'][i]} Dynamic", {"name": w["stage_names"][i] + " Dynamic"})
+    # A last stretch of road up to the gate.
+    children.append({"name": "Finish", "children": [
+        slab("Road", "Materials/Course Ground", w["edge"], (0, y - 0.5, z + 6), (WIDTH, 1, 12)),
+        gate(z + 10, y, w.get("next"), w["edge"])]})
     world = {"name": w["name"],
              "components": [{"type": "WorldManagerS", "world": "Datas/Worlds/" + w["id"],
                              "stages": stage_refs, "checkPoints": checkpoint_refs}],

@@ -47,6 +47,9 @@
 #include "game/player/player_move_configs_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
+#include "game/stage/dead_ground_s.h"
+#include "game/stage/hole_check_s.h"
+#include "game/stage/stage_gate_s.h"
 #include "game/stage/stage_manager_s.h"
 #include "game/stage/stage_s.h"
 #include "game/stage/world_manager_s.h"
@@ -78,6 +81,9 @@ void Install() {
   engine::TypeRegistry::RegisterAsset<PlayerMoveConfigsS>("PlayerMoveConfigsS");
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
+  engine::TypeRegistry::RegisterComponent<DeadGroundS>("DeadGroundS");
+  engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");
+  engine::TypeRegistry::RegisterComponent<StageGateS>("StageGateS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
   engine::TypeRegistry::RegisterComponent<StageS>("StageS");
   engine::TypeRegistry::RegisterComponent<WorldManagerS>("WorldManagerS");

@@ -1,0 +1,85 @@
+#include "game/stage/check_point_s.h"
+
+#include "api/analytics/firebase_logger.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "game/datas/skin_data.h"
+#include "game/datas/vehicle_data.h"
+#include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "kodo/audio/audio_manager.h"
+#include "kodo/audio/vibrator.h"
+#include "kodo/gui/gui_controller.h"
+#include "kodo/pool/pool_objects.h"
+
+void CheckPointS::OnFirstFrame() {
+  OnLoadedNewWorld();
+  GameplayManagerS::OnResetGame.Subscribe(this, &CheckPointS::OnLoadedNewWorld);
+}
+
+void CheckPointS::OnLoadedNewWorld() {
+  const StageDataS* stage = Stage.Get();
+  const bool unlocked = stage && stage->IsUnlocked();
+  SetUnlockState(unlocked);
+  if (engine::Transform* m = main.Get())
+    m->SetLocalRotation(engine::Quaternion::Euler(0, unlocked ? 180.0f : 0.0f, 0));
+}
+
+void CheckPointS::SetUnlockState(bool isUnlocked) {
+  if (engine::SceneObject* g = unlockedGroup.Get()) g->SetActive(isUnlocked);
+  if (engine::SceneObject* g = lockedGroup.Get()) g->SetActive(!isUnlocked);
+}
+
+void CheckPointS::OnPlayerEnter(PlayerS&) {
+  const StageDataS* stage = Stage.Get();
+  if (stage && !stage->IsUnlocked()) Check();
+}
+
+void CheckPointS::Check() {
+  StageDataS* stage = Stage.Get();
+  if (!stage) {
+    engine::Log::Error("CheckPointS \"" + name() + "\": no stage (\"" + Stage.path() + "\")");
+    return;
+  }
+  API::LogEvent::FirebaseLogger::LogEvent("reach_stage", API::LogEvent::Parameter("stage_id", stage->ID));
+  KodoExtension::Vibrator::SoftVibrate();
+  const int count = DataManagerS::StageUnlockedCount() + 1;
+  DataManagerS::SetStageUnlockedCount(count);
+  SetUnlockState(true);
+  stage->Unlock();
+  OnUnlockStage.Invoke(stage);
+
+  engine::Transform* m = main.Get();
+  if (const KodoExtension::RecyclableObject* burst = particle.Get()) {
+    KodoExtension::PoolObjects::Ins()->Spawn(burst, m ? m->position() : transform().position());
+  }
+  if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->PlaySFX(reachAudio);
+  if (m) engine::Tweens::LocalRotate(m, engine::Vector3{0, 180, 0}, 0.5f).SetUpdate(true);
+  StartRoutine(DecideReward(count));
+}
+
+engine::Routine CheckPointS::DecideReward(int unlockedCount) {
+  DataManagerS* data = DataManagerS::Ins();
+  VehicleDataS* nextBike =
+      data && data->BikeDatas() ? dynamic_cast<VehicleDataS*>(data->BikeDatas()->LockedSkin()) : nullptr;
+  SkinDataS* nextSkin =
+      data && data->ShopSkins() ? dynamic_cast<SkinDataS*>(data->ShopSkins()->LockedSkin()) : nullptr;
+  // Real seconds: a pause must not hold the reward back.
+  co_await engine::WaitRealSeconds(0.3f);
+  if ((nextSkin || nextBike) && unlockedCount % DataManagerS::UnlockInterval == 0) {
+    // The stage-clear screen comes with the game's screens; until then the reward is only announced.
+    if (engine::Resources::Get().Exists("GUI/ClearStageGUIS")) {
+      KodoExtension::GUI::GUIController::Ins()->Open("ClearStageGUIS");
+    } else {
+      engine::Log::Info("Stage clear: next skin " + (nextSkin ? nextSkin->ID : std::string("none")) +
+                        ", next vehicle " + (nextBike ? nextBike->ID : std::string("none")));
+    }
+  } else if (nextBike) {
+    nextBike->SetUnlockProgress(nextBike->UnlockProgress() + 1);
+    if (nextBike->CanUnlock()) {
+      nextBike->Unlock();
+      engine::Log::Info("Vehicle unlocked: " + nextBike->ID);
+    }
+  }
+}
