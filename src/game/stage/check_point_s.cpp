@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
+#include "game/booster/booster_manager_s.h"
 #include "game/datas/skin_data.h"
 #include "game/datas/vehicle_data.h"
 #include "game/managers/data_manager_s.h"
@@ -79,7 +80,7 @@ engine::Routine CheckPointS::DecideReward(int unlockedCount) {
     nextBike->SetUnlockProgress(nextBike->UnlockProgress() + 1);
     if (nextBike->CanUnlock()) {
       nextBike->Unlock();
-      engine::Log::Info("Vehicle unlocked: " + nextBike->ID);
+      if (BoosterManagerS* boosters = BoosterManagerS::Ins()) boosters->ShowGetShop(nextBike);
     }
   }
 }

@@ -4,5 +4,7 @@
 
 class DoubleJumpBoosterS : public BoosterS {
  public:
+  void Boost(PlayerS& player) override;
+  void RemoveBoost(PlayerS& player) override;
   static void Reflect(engine::TypeBuilder<DoubleJumpBoosterS>& t) { t.Base<BoosterS>(); }
 };

@@ -9,6 +9,9 @@ class FlyBoosterS : public BoosterS {
   /// Shown as the vehicle while flying.
   engine::AssetRef<VehicleDataS> FlyBike;
 
+  void Boost(PlayerS& player) override;
+  void RemoveBoost(PlayerS& player) override;
+
   static void Reflect(engine::TypeBuilder<FlyBoosterS>& t) {
     t.Base<BoosterS>().Field("FlyBike", &FlyBoosterS::FlyBike);
   }

@@ -4,5 +4,7 @@
 
 class HighJumpBoosterS : public BoosterS {
  public:
+  void Boost(PlayerS& player) override;
+  void RemoveBoost(PlayerS& player) override;
   static void Reflect(engine::TypeBuilder<HighJumpBoosterS>& t) { t.Base<BoosterS>(); }
 };

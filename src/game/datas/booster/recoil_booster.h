@@ -4,5 +4,7 @@
 
 class RecoilBoosterS : public BoosterS {
  public:
+  void Boost(PlayerS& player) override;
+  void RemoveBoost(PlayerS& player) override;
   static void Reflect(engine::TypeBuilder<RecoilBoosterS>& t) { t.Base<BoosterS>(); }
 };

@@ -4,5 +4,7 @@
 
 class ShieldBoosterS : public BoosterS {
  public:
+  void Boost(PlayerS& player) override;
+  void RemoveBoost(PlayerS& player) override;
   static void Reflect(engine::TypeBuilder<ShieldBoosterS>& t) { t.Base<BoosterS>(); }
 };

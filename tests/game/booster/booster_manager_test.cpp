@@ -1,0 +1,94 @@
+// Boosters switch their effect on for their time and off again; overlapping uses; the fall help's
+// growing delays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/datas/booster/fly_booster.h"
+#include "game/managers/play_scene.h"
+
+namespace {
+
+class BoosterManagerTest : public PlaySceneTest {
+ protected:
+  BoosterS* Load(const char* id) {
+    return rt.resources().Load<BoosterS>(std::string("Datas/Boosters/") + id);
+  }
+  void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) Frame();
+  }
+};
+
+TEST_F(BoosterManagerTest, EachKindSwitchesItsEffectOnForItsTimeAndOff) {
+  struct Case {
+    const char* id;
+    bool PlayerS::*flag;
+  };
+  const Case cases[] = {{"high_jump", &PlayerS::HighJumpOn},
+                        {"double_jump", &PlayerS::DoubleJumpOn},
+                        {"recoil", &PlayerS::RecoilOn},
+                        {"shield", &PlayerS::IsInvincible},
+                        {"fly", &PlayerS::IsFlying}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    BoosterS* b = Load(c.id);
+    ASSERT_NE(b, nullptr);
+    std::vector<bool> states;
+    auto token = BoosterManagerS::OnUpdateBoosterState.Subscribe([&](BoosterS* x, bool on) {
+      if (x == b) states.push_back(on);
+    });
+    boosters->UseBooster(b, "button");
+    EXPECT_TRUE(player->*c.flag);
+    Seconds(static_cast<float>(b->TimeUse) - 0.5f);
+    EXPECT_TRUE(player->*c.flag);
+    Seconds(1);
+    EXPECT_FALSE(player->*c.flag);
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    BoosterManagerS::OnUpdateBoosterState.Unsubscribe(token);
+  }
+}
+
+TEST_F(BoosterManagerTest, TheFirstOfTwoOverlappingUsesEndsTheEffect) {
+  BoosterS* b = Load("high_jump");
+  boosters->UseBooster(b, "button");
+  Seconds(2);
+  boosters->UseBooster(b, "map");
+  Seconds(static_cast<float>(b->TimeUse) - 1.5f);
+  EXPECT_FALSE(player->HighJumpOn);
+  EXPECT_TRUE(boosters->IsUsing(b)) << "the second use still counts";
+}
+
+TEST_F(BoosterManagerTest, APauseFreezesTheUse) {
+  BoosterS* b = Load("double_jump");
+  boosters->UseBooster(b, "button");
+  engine::Time::SetTimeScale(0);
+  Seconds(static_cast<float>(b->TimeUse) + 2);
+  engine::Time::SetTimeScale(1);
+  EXPECT_TRUE(player->DoubleJumpOn);
+}
+
+TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120Seconds) {
+  boosters->flyBooster = {engine::AssetRef<FlyBoosterS>("Datas/Boosters/fly")};
+  std::vector<double> offers;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view line) {
+    if (line.find("Gift offer \"fly\"") != std::string_view::npos) offers.push_back(engine::Time::time());
+  });
+  // A bare player: nothing resets the fall velocity the test sets.
+  player->IsAlive = true;
+  for (int i = 0; i < 60 * 300 && offers.size() < 4; ++i) {
+    player->FallVelocity = boosters->fallVelocityHelp - 1;
+    Frame();
+  }
+  engine::Log::RemoveSink(sink);
+  ASSERT_EQ(offers.size(), 4u);
+  EXPECT_NEAR(offers[1] - offers[0], 60, 0.1);
+  EXPECT_NEAR(offers[2] - offers[1], 90, 0.1);
+  EXPECT_NEAR(offers[3] - offers[2], 120, 0.1);
+  // An accepted offer brings the delay back to the base.
+  boosters->timeShowFly = 0;
+  boosters->ResetShowFlyPopupTime();
+  EXPECT_FLOAT_EQ(boosters->fallHelpCaller.timeDelay(), 30);
+}
+
+}  // namespace
