@@ -17,6 +17,7 @@
 #include "game/character/register_character_types.h"
 #include "game/datas/register_data_types.h"
 #include "game/gui/currency_gui_s.h"
+#include "game/gui/gift_gui_s.h"
 #include "game/gui/load_world_gui_s.h"
 #include "game/gui/name_gui.h"
 #include "game/gui/new_land_gui_s.h"
@@ -80,6 +81,7 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<PlayerS>("PlayerS");
   engine::TypeRegistry::RegisterAsset<PlayerMoveConfigsS>("PlayerMoveConfigsS");
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
+  engine::TypeRegistry::RegisterComponent<GiftGUIS>("GiftGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<DeadGroundS>("DeadGroundS");
   engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");

@@ -9,10 +9,12 @@
 #include "engine/core/time.h"
 #include "engine/input/keyboard.h"
 #include "game/datas/shop_data.h"
+#include "game/gui/gift_gui_s.h"
 #include "game/managers/app_remote_datas_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "kodo/gui/gui_controller.h"
 
 namespace {
 
@@ -96,10 +98,19 @@ void BoosterManagerS::StopAllBooster() {
   }
 }
 
-void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, const std::string&, int,
-                              const std::string&, GiftType, std::function<void()>) {
-  // The gift popup comes with the game's screens; until then an offer is announced and grants nothing.
-  engine::Log::Info("Gift offer \"" + id + "\" (" + name + "): the gift popup is not built yet");
+void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, const std::string& desc,
+                              int price, const std::string& avatar, GiftType giftType,
+                              std::function<void()> sucess) {
+  GiftGUIS* gift = KodoExtension::GUI::GUIController::Ins()->Open<GiftGUIS>();
+  if (!gift) return;  // the controller named the missing screen
+  isShowingAds = true;
+  gift->SetUp(id, name, desc, price, avatar, false, giftType, [sucess] {
+    if (sucess) sucess();
+  });
+  engine::Ref<BoosterManagerS> self(this);
+  gift->OnClose([self] {
+    if (BoosterManagerS* m = self.Get()) m->isShowingAds = false;
+  });
 }
 
 void BoosterManagerS::ShowGetBooster(BoosterS* booster, std::function<void()> sucess) {

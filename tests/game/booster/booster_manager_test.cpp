@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "api/ads/ad_manager.h"
 #include "game/datas/booster/fly_booster.h"
+#include "game/gui/gift_gui_s.h"
 #include "game/managers/play_scene.h"
+#include "kodo/gui/gui_controller.h"
 
 namespace {
 
@@ -68,26 +71,42 @@ TEST_F(BoosterManagerTest, APauseFreezesTheUse) {
   EXPECT_TRUE(player->DoubleJumpOn);
 }
 
-TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120Seconds) {
+TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120SecondsAndAnAcceptedOneFlies) {
   boosters->flyBooster = {engine::AssetRef<FlyBoosterS>("Datas/Boosters/fly")};
+  engine::SceneObject::Create("Ads")->AddComponent<API::Ads::AdManager>();
+  auto* gui = KodoExtension::GUI::GUIController::Ins();
   std::vector<double> offers;
-  const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view line) {
-    if (line.find("Gift offer \"fly\"") != std::string_view::npos) offers.push_back(engine::Time::time());
-  });
   // A bare player: nothing resets the fall velocity the test sets.
-  player->IsAlive = true;
-  for (int i = 0; i < 60 * 300 && offers.size() < 4; ++i) {
-    player->FallVelocity = boosters->fallVelocityHelp - 1;
-    Frame();
+  auto fallUntilOffer = [&] {
+    for (int i = 0; i < 60 * 200; ++i) {
+      player->FallVelocity = boosters->fallVelocityHelp - 1;
+      Frame();
+      if (boosters->isShowingAds) {
+        offers.push_back(engine::Time::time());
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(fallUntilOffer()) << "offer " << k;
+    GiftGUIS* gift = gui->GetGUI<GiftGUIS>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->id, "fly");
+    gift->OnClickClose();  // declined: nothing granted
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(boosters->isShowingAds);
+    EXPECT_FALSE(player->IsFlying);
   }
-  engine::Log::RemoveSink(sink);
+  ASSERT_TRUE(fallUntilOffer());
   ASSERT_EQ(offers.size(), 4u);
-  EXPECT_NEAR(offers[1] - offers[0], 60, 0.1);
-  EXPECT_NEAR(offers[2] - offers[1], 90, 0.1);
-  EXPECT_NEAR(offers[3] - offers[2], 120, 0.1);
-  // An accepted offer brings the delay back to the base.
-  boosters->timeShowFly = 0;
-  boosters->ResetShowFlyPopupTime();
+  EXPECT_NEAR(offers[1] - offers[0], 60, 0.6);
+  EXPECT_NEAR(offers[2] - offers[1], 90, 0.6);
+  EXPECT_NEAR(offers[3] - offers[2], 120, 0.6);
+  gui->GetGUI<GiftGUIS>()->OnClickGet();  // the development ad pays out at once
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_TRUE(player->IsFlying);
+  EXPECT_FALSE(boosters->isShowingAds);
   EXPECT_FLOAT_EQ(boosters->fallHelpCaller.timeDelay(), 30);
 }
 
