@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/store/log_capture.h"
 #include "game/gui/rip_gui_s.h"
 #include "game/player/player_fixture.h"
 #include "kodo/gui/gui_controller.h"
@@ -182,11 +183,8 @@ TEST(PlayerTemplateTest, MissingReferencesAreNamedAndKeepThePlayerInactive) {
   Game::Install();
   engine::MemorySettingsStore store;
   engine::SettingsStore::SetCurrent(&store);
-  std::vector<std::string> errors;
   engine::Log::SetStderr(false);
-  const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Error) errors.emplace_back(line);
-  });
+  testing_support::LogCapture log;
   {
     engine::Runtime rt;
     engine::SceneObject* o = engine::SceneObject::Create("Rider");
@@ -200,19 +198,12 @@ TEST(PlayerTemplateTest, MissingReferencesAreNamedAndKeepThePlayerInactive) {
     EXPECT_FALSE(p->IsActivated);
     EXPECT_FALSE(p->IsComplete());
   }
-  engine::Log::RemoveSink(sink);
   engine::Log::SetStderr(true);
   engine::SettingsStore::SetCurrent(nullptr);
-  auto mentions = [&](const std::string& what) {
-    for (const std::string& e : errors) {
-      if (e.find("\"" + what + "\"") != std::string::npos) return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(mentions("graphic"));
-  EXPECT_TRUE(mentions("_mcamera"));
-  EXPECT_TRUE(mentions("horizontalCollider"));
-  EXPECT_FALSE(mentions("moveConfigs"));
+  EXPECT_TRUE(log.HasError({"\"graphic\""}));
+  EXPECT_TRUE(log.HasError({"\"_mcamera\""}));
+  EXPECT_TRUE(log.HasError({"\"horizontalCollider\""}));
+  EXPECT_FALSE(log.HasError({"\"moveConfigs\""}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/log_capture.h"
 #include "engine/store/memory_settings_store.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/install.h"
@@ -21,11 +22,8 @@ TEST(WorldTemplatesTest, EveryWorldMatchesItsRecord) {
   Game::Install();
   engine::MemorySettingsStore store;
   engine::SettingsStore::SetCurrent(&store);
-  std::vector<std::string> errors;
   engine::Log::SetStderr(false);
-  const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Error) errors.emplace_back(line);
-  });
+  testing_support::LogCapture log;
   {
     engine::Runtime rt;
     engine::Resources& res = rt.resources();
@@ -36,7 +34,7 @@ TEST(WorldTemplatesTest, EveryWorldMatchesItsRecord) {
       ASSERT_NE(record, nullptr);
       SCOPED_TRACE(record->Name);
       const engine::SceneObject* root = res.LoadTemplate("Worlds/" + record->Name);
-      ASSERT_NE(root, nullptr) << (errors.empty() ? "" : errors.back());
+      ASSERT_NE(root, nullptr);
       const WorldManagerS* world = root->GetComponent<WorldManagerS>();
       ASSERT_NE(world, nullptr);
       EXPECT_EQ(world->world.Get(), record);
@@ -57,10 +55,9 @@ TEST(WorldTemplatesTest, EveryWorldMatchesItsRecord) {
       EXPECT_TRUE(res.Exists("Baked World/" + record->Name + " Baked"));
     }
   }
-  engine::Log::RemoveSink(sink);
   engine::Log::SetStderr(true);
   engine::SettingsStore::SetCurrent(nullptr);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_FALSE(log.HasError({})) << "a world template logged an error";
 }
 
 }  // namespace
