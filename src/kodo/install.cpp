@@ -25,6 +25,8 @@
 #include "kodo/core/dont_destroy_tag.h"
 #include "kodo/core/game_extensions.h"
 #include "kodo/core/kodo_e_manager.h"
+#include "kodo/geometry/auto_size_camera.h"
+#include "kodo/geometry/objects_sort.h"
 #include "kodo/gui/base_gui.h"
 #include "kodo/gui/base_pause_gui.h"
 #include "kodo/gui/base_popup_gui.h"
@@ -65,6 +67,8 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
   TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
+  TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
+  TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
 
   // The host runs it once, after the first scene load; no game code calls it.
   static bool hookAdded = false;

@@ -5,6 +5,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -17,10 +18,19 @@ class Camera : public Component {
   /// Metres. [0 < near < far]
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  /// Half the view's height in metres when framed orthographically (fitting code scales it; the
+  /// renderer draws in perspective). [> 0]
+  float orthographicSize = 5;
 
   /// The first enabled camera tagged "MainCamera", else the first enabled camera (in enable order), else
   /// nullptr.
   static Camera* main();
+
+  /// Width / height of the screen drawn to.
+  static float aspect();
+  /// x and y run 0..1 across the screen from its bottom-left; z is metres in front of the eye along the
+  /// view axis (negative behind it).
+  Vector3 WorldToViewportPoint(Vector3 world) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -28,7 +38,8 @@ class Camera : public Component {
   static void Reflect(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographicSize", &Camera::orthographicSize);
   }
 
  private:

@@ -1,0 +1,35 @@
+#pragma once
+// Ray and sphere casts from an object's local frame (offset and direction turned into the world by
+// its rotation). Trigger volumes are ignored. Every cast writes the one shared CastResultData and
+// returns it: copy what you need before casting again.
+#include "engine/core/transform.h"
+#include "engine/math/vector.h"
+#include "engine/physics/layer_mask.h"
+#include "kodo/geometry/cast_config.h"
+#include "kodo/geometry/cast_result_data.h"
+#include "kodo/geometry/sphere_cast_config.h"
+
+namespace KodoExtension {
+
+class CastExtension {
+ public:
+  /// The target's position moved by offset.x along its right axis, .y along up and .z along forward.
+  static engine::Vector3 GetStartPoint(const engine::Transform& target, engine::Vector3 offset);
+
+  /// `distance` in metres along the local `direction`.
+  static const CastResultData& RayCast(const engine::Transform& target, engine::Vector3 direction,
+                                       engine::Vector3 offset, float distance, engine::LayerMask layer);
+  static const CastResultData& SphereCast(const engine::Transform& target, engine::Vector3 direction,
+                                          engine::Vector3 offset, float radius, float distance,
+                                          engine::LayerMask layer);
+  static const CastResultData& RayCast(const engine::Transform& target, const CastConfig& config);
+  static const CastResultData& SphereCast(const engine::Transform& target, const SphereCastConfig& config);
+
+  /// The latest result.
+  static const CastResultData& Result() { return result_; }
+
+ private:
+  static inline CastResultData result_;
+};
+
+}  // namespace KodoExtension
