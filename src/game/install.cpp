@@ -10,18 +10,22 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/booster/booster_button_s.h"
+#include "game/booster/booster_count_down_s.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/camera/follow_camera_object_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
 #include "game/character/register_character_types.h"
 #include "game/datas/register_data_types.h"
+#include "game/gui/clear_stage_gui_s.h"
 #include "game/gui/currency_gui_s.h"
 #include "game/gui/gift_gui_s.h"
 #include "game/gui/load_world_gui_s.h"
 #include "game/gui/name_gui.h"
 #include "game/gui/new_land_gui_s.h"
 #include "game/gui/play_gui_s.h"
+#include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/custom_dynamic_joystick.h"
@@ -34,7 +38,9 @@
 #include "game/level/movers/bizier_route_s.h"
 #include "game/level/movers/climb_link.h"
 #include "game/level/movers/move_object_s.h"
+#include "game/level/movers/point_creation_s.h"
 #include "game/level/movers/ship_s.h"
+#include "game/level/movers/simple_point_creator.h"
 #include "game/level/movers/transport_reseter_s.h"
 #include "game/level/movers/transporter_s.h"
 #include "game/level/pickups/coin_s.h"
@@ -55,6 +61,9 @@
 #include "game/stage/stage_s.h"
 #include "game/stage/world_manager_s.h"
 #include "game/theme/theme_manager.h"
+#include "game/widgets/buy_button_s.h"
+#include "game/widgets/count_down_group_s.h"
+#include "game/widgets/reward_button_s.h"
 #include "game/widgets/time_counter_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
@@ -82,6 +91,8 @@ void Install() {
   engine::TypeRegistry::RegisterAsset<PlayerMoveConfigsS>("PlayerMoveConfigsS");
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<GiftGUIS>("GiftGUIS");
+  engine::TypeRegistry::RegisterComponent<ClearStageGUIS>("ClearStageGUIS");
+  engine::TypeRegistry::RegisterComponent<RestartGameGUIS>("RestartGameGUIS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<DeadGroundS>("DeadGroundS");
   engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");
@@ -103,6 +114,11 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<PlayGUIS>("PlayGUIS");
   engine::TypeRegistry::RegisterComponent<CurrencyGUIS>("CurrencyGUIS");
   engine::TypeRegistry::RegisterComponent<TimeCounterS>("TimeCounterS");
+  engine::TypeRegistry::RegisterComponent<CountDownGroupS>("CountDownGroupS");
+  engine::TypeRegistry::RegisterComponent<BoosterCountDownS>("BoosterCountDownS");
+  engine::TypeRegistry::RegisterComponent<BoosterButtonS>("BoosterButtonS");
+  engine::TypeRegistry::RegisterComponent<BuyButtonS>("BuyButtonS");
+  engine::TypeRegistry::RegisterComponent<RewardButtonS>("RewardButtonS");
   engine::TypeRegistry::RegisterComponent<InputManagerS>("InputManagerS");
   engine::TypeRegistry::RegisterComponent<InputButtonS>("InputButtonS");
   engine::TypeRegistry::RegisterComponent<CustomDynamicJoystick>("CustomDynamicJoystick");
@@ -113,6 +129,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<ShipS>("ShipS");
   engine::TypeRegistry::RegisterComponent<TransportReseterS>("TransportReseterS");
   engine::TypeRegistry::RegisterComponent<BizierPointCreator>("BizierPointCreator");
+  engine::TypeRegistry::RegisterComponent<SimplePointCreator>("SimplePointCreator");
+  engine::TypeRegistry::RegisterComponent<PointCreationS>("PointCreationS");
   engine::TypeRegistry::RegisterComponent<BizierRouteS>("BizierRouteS");
   engine::TypeRegistry::RegisterComponent<ClimbLink>("ClimbLink");
   engine::TypeRegistry::RegisterComponent<AreaPath>("AreaPath");

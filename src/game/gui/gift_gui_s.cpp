@@ -7,12 +7,17 @@ void GiftGUIS::SetUp() {
   BasePauseGUI::SetUp();
   if (engine::ui::Button* b = getButton.Get()) b->onClick.Subscribe(this, &GiftGUIS::OnClickGet);
   if (engine::ui::Button* b = closeButton.Get()) b->onClick.Subscribe(this, &GiftGUIS::OnClickClose);
+  if (BuyButtonS* b = buyButton.Get()) b->OnBuy.Subscribe(this, &GiftGUIS::OnBuy);
 }
 
-void GiftGUIS::SetUp(const std::string& giftId, const std::string& name, const std::string& desc, int,
-                     const std::string& avatar, bool, GiftType giftType,
+void GiftGUIS::SetUp(const std::string& giftId, const std::string& name, const std::string& desc, int price,
+                     const std::string& avatar, bool canBuy, GiftType giftType,
                      std::function<void()> successCallback) {
   id = giftId;
+  if (BuyButtonS* buy = buyButton.Get()) {
+    buy->sceneObject().SetActive(canBuy);
+    if (canBuy) buy->SetPrice(price);
+  }
   const auto kind = static_cast<std::size_t>(giftType);
   if (engine::ui::Image* frame = popupImage.Get(); frame && kind < popupSprites.size()) {
     frame->sprite = popupSprites[kind];
@@ -46,6 +51,8 @@ void GiftGUIS::OnClickClose() {
     close();
   }
 }
+
+void GiftGUIS::OnBuy() { GetReward(); }
 
 void GiftGUIS::GetReward() {
   std::function<void()> get = std::move(OnGet);

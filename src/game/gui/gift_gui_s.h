@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/widgets/buy_button_s.h"
 #include "kodo/gui/base_pause_gui.h"
 
 class GiftGUIS : public KodoExtension::GUI::BasePauseGUI {
@@ -19,6 +20,8 @@ class GiftGUIS : public KodoExtension::GUI::BasePauseGUI {
   engine::Ref<engine::ui::Image> avatarImage;
   engine::Ref<engine::ui::Button> getButton;
   engine::Ref<engine::ui::Button> closeButton;
+  /// Coin purchase, shown only for offers that may be bought.
+  engine::Ref<BuyButtonS> buyButton;
   /// The popup's frame; its sprite comes from popupSprites by gift type.
   engine::Ref<engine::ui::Image> popupImage;
   std::vector<std::string> popupSprites;
@@ -28,12 +31,14 @@ class GiftGUIS : public KodoExtension::GUI::BasePauseGUI {
 
   using BasePauseGUI::SetUp;
   void SetUp() override;
-  /// `canBuy` and `price` wait for the coin purchase button of the shop screens.
+  /// `canBuy` shows the coin purchase button at `price`.
   void SetUp(const std::string& giftId, const std::string& name, const std::string& desc, int price,
              const std::string& avatar, bool canBuy, GiftType giftType,
              std::function<void()> successCallback);
   void OnClickGet();
   void OnClickClose();
+  /// The buy button has spent the price.
+  void OnBuy();
   void GetReward();
 
   static void Reflect(engine::TypeBuilder<GiftGUIS>& t) {
@@ -43,6 +48,7 @@ class GiftGUIS : public KodoExtension::GUI::BasePauseGUI {
         .Field("avatarImage", &GiftGUIS::avatarImage)
         .Field("getButton", &GiftGUIS::getButton)
         .Field("closeButton", &GiftGUIS::closeButton)
+        .Field("buyButton", &GiftGUIS::buyButton)
         .Field("popupImage", &GiftGUIS::popupImage)
         .Field("popupSprites", &GiftGUIS::popupSprites);
   }

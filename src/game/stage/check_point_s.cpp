@@ -1,12 +1,12 @@
 #include "game/stage/check_point_s.h"
 
 #include "api/analytics/firebase_logger.h"
-#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/datas/skin_data.h"
 #include "game/datas/vehicle_data.h"
+#include "game/gui/clear_stage_gui_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "kodo/audio/audio_manager.h"
@@ -69,12 +69,11 @@ engine::Routine CheckPointS::DecideReward(int unlockedCount) {
   // Real seconds: a pause must not hold the reward back.
   co_await engine::WaitRealSeconds(0.3f);
   if ((nextSkin || nextBike) && unlockedCount % DataManagerS::UnlockInterval == 0) {
-    // The stage-clear screen comes with the game's screens; until then the reward is only announced.
-    if (engine::Resources::Get().Exists("GUI/ClearStageGUIS")) {
-      KodoExtension::GUI::GUIController::Ins()->Open("ClearStageGUIS");
+    if (ClearStageGUIS* screen = KodoExtension::GUI::GUIController::Ins()->Open<ClearStageGUIS>()) {
+      screen->SetUp(nextBike, nextSkin);
     } else {
-      engine::Log::Info("Stage clear: next skin " + (nextSkin ? nextSkin->ID : std::string("none")) +
-                        ", next vehicle " + (nextBike ? nextBike->ID : std::string("none")));
+      engine::Log::Error("CheckPointS \"" + name() +
+                         "\": the stage-clear screen ClearStageGUIS did not load; no reward shown");
     }
   } else if (nextBike) {
     nextBike->SetUnlockProgress(nextBike->UnlockProgress() + 1);

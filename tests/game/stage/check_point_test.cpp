@@ -7,11 +7,14 @@
 
 #include "engine/core/scene_query.h"
 #include "engine/math/mathf.h"
+#include "game/datas/skin_data.h"
 #include "game/datas/vehicle_data.h"
+#include "game/gui/clear_stage_gui_s.h"
 #include "game/managers/play_scene.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/dead_ground_s.h"
 #include "game/stage/stage_gate_s.h"
+#include "kodo/gui/gui_controller.h"
 
 namespace {
 
@@ -68,11 +71,37 @@ TEST_F(CheckPointTest, AnEvenCountOffersTheStageClearInsteadOfVehicleProgress) {
   DataManagerS::SetStageUnlockedCount(1);
   VehicleDataS* bike = FirstLockedVehicle();
   ASSERT_NE(bike, nullptr);
+  auto* skin = dynamic_cast<SkinDataS*>(data->ShopSkins()->LockedSkin());
+  ASSERT_NE(skin, nullptr);
   const int progress = bike->UnlockProgress();
+  const int skinProgress = skin->UnlockProgress();
   At(2)->OnPlayerEnter(*player);
-  RealSeconds(0.4f);
+  RealSeconds(0.2f);
+  EXPECT_EQ(skin->UnlockProgress(), skinProgress) << "the reward waits 0.3 s";
+  RealSeconds(0.2f);
   EXPECT_EQ(DataManagerS::StageUnlockedCount(), 2);
   EXPECT_EQ(bike->UnlockProgress(), progress);
+  ClearStageGUIS* screen = KodoExtension::GUI::GUIController::Ins()->GetGUI<ClearStageGUIS>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->sceneObject().activeSelf());
+  EXPECT_EQ(screen->nextSkin.Get(), skin);
+  EXPECT_EQ(skin->UnlockProgress(), skinProgress + 1);
+  EXPECT_EQ(screen->bikeImage->sprite, bike->Avatar);
+  EXPECT_EQ(screen->bikeLockText->text, ClearStageGUIS::BikeLockText(*bike));
+}
+
+TEST_F(CheckPointTest, AStageClearScreenThatCannotLoadIsReportedAndSkipped) {
+  auto* controller = KodoExtension::GUI::GUIController::Ins();
+  const std::string path = controller->resourcePath;
+  controller->resourcePath = "Missing/";
+  DataManagerS::SetStageUnlockedCount(1);
+  At(2)->OnPlayerEnter(*player);
+  RealSeconds(0.4f);
+  controller->resourcePath = path;
+  EXPECT_EQ(DataManagerS::StageUnlockedCount(), 2);
+  bool named = false;
+  for (const std::string& e : errors) named = named || e.find("ClearStageGUIS") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 TEST_F(CheckPointTest, DeadGroundKillsAShieldedRiderWithoutTheReviveOffer) {

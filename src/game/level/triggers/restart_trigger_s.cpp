@@ -1,9 +1,9 @@
 #include "game/level/triggers/restart_trigger_s.h"
 
-#include "engine/core/log.h"
-#include "engine/core/scene_object.h"
+#include "game/gui/restart_game_gui_s.h"
+#include "kodo/gui/gui_controller.h"
 
+// A missing screen template is logged by the controller.
 void RestartTriggerS::OnPlayerEnter(PlayerS&) {
-  engine::Log::Warning("RestartTriggerS \"" + sceneObject().name() +
-                       "\": the restart screen RestartGameGUIS does not exist yet; no restart offered");
+  KodoExtension::GUI::GUIController::Ins()->Open<RestartGameGUIS>();
 }

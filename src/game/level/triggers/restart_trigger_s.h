@@ -1,6 +1,5 @@
 #pragma once
-// Offers a restart of the game when the rider enters it. The restart screen is not part of the game
-// yet: until it is, the entry is logged as a warning and nothing else happens.
+// Offers a restart of the game when the rider enters it: opens the restart confirmation.
 #include "engine/assets/type_registry.h"
 #include "game/level/triggers/player_trigger_s.h"
 

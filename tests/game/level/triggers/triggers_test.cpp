@@ -4,6 +4,7 @@
 
 #include "api/ads/ad_manager.h"
 #include "engine/core/time.h"
+#include "game/gui/restart_game_gui_s.h"
 #include "game/level/grounds/level_fixture.h"
 #include "game/level/triggers/environment_force_s.h"
 #include "game/level/triggers/hidden_trap_s.h"
@@ -16,6 +17,7 @@
 #include "game/level/triggers/spring_s.h"
 #include "game/level/triggers/trap_s.h"
 #include "game/level/triggers/watch_ads_trigger_s.h"
+#include "kodo/gui/gui_controller.h"
 
 namespace level_test {
 namespace {
@@ -229,11 +231,14 @@ TEST_F(TriggersTest, AdButtonPressesInAsksForTheRewardAndComesBackOut) {
   API::Ads::AdManager::OnCallShowAds.Unsubscribe(token);
 }
 
-TEST_F(TriggersTest, RestartTriggerSaysTheRestartScreenIsMissing) {
+TEST_F(TriggersTest, RestartTriggerOffersTheRestartConfirmation) {
   Volume("Restart", {kLane, 1, 0}, {4, 2, 4})->AddComponent<RestartTriggerS>();
   PlaceOnLane(0);
   Frames(2);
-  EXPECT_TRUE(Logged("RestartTriggerS \"Restart\": the restart screen RestartGameGUIS does not exist yet"));
+  auto* confirm = KodoExtension::GUI::GUIController::Ins()->GetGUI<RestartGameGUIS>();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->sceneObject().activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "it pauses until answered";
 }
 
 TEST_F(TriggersTest, SpiralSortStacksAndTurnsTheSteps) {

@@ -1,0 +1,171 @@
+#include "game/gui/clear_stage_gui_s.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "api/ads/ad_manager.h"
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+#include "engine/tween/tweens.h"
+#include "game/gui/play_gui_s.h"
+#include "game/managers/app_remote_datas_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "kodo/core/game_extensions.h"
+#include "kodo/gui/gui_controller.h"
+
+namespace {
+
+void Show(engine::SceneObject* object, bool show) {
+  if (object) object->SetActive(show);
+}
+
+void Show(const engine::Ref<engine::ui::Button>& button, bool show) {
+  if (engine::ui::Button* b = button.Get()) b->sceneObject().SetActive(show);
+}
+
+}  // namespace
+
+int ClearStageGUIS::OpenCount() { return engine::SettingsStore::Current().GetInt(kOpenCountKey, 0); }
+
+void ClearStageGUIS::SetOpenCount(int value) {
+  engine::SettingsStore::Current().SetInt(kOpenCountKey, value);
+}
+
+std::string ClearStageGUIS::PercentText(float percent) {
+  // lrint follows the rounding mode; to-nearest rounds halves to even.
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const long rounded = std::lrint(static_cast<double>(percent) * 100.0);
+  std::fesetround(saved);
+  return std::to_string(rounded) + "%";
+}
+
+std::string ClearStageGUIS::BikeLockText(const VehicleDataS& bike) {
+  // The vehicle gains a point on every other stage clear, the first one right after this screen.
+  const int stages = (bike.TotalUnlockProgress - bike.UnlockProgress()) * 2 - 1;
+  return std::to_string(stages) + " 关卡后解锁";
+}
+
+void ClearStageGUIS::SetUp() {
+  BasePauseGUI::SetUp();
+  if (engine::ui::Button* b = nextButton.Get()) b->onClick.Subscribe(this, &ClearStageGUIS::Next);
+  if (engine::ui::Button* b = getSkinButton.Get()) b->onClick.Subscribe(this, &ClearStageGUIS::GetSkin);
+}
+
+void ClearStageGUIS::Open() {
+  BasePauseGUI::Open();
+  SetOpenCount(OpenCount() + 1);
+  if (const AppRemoteDatasS* remote = AppRemoteDatasS::Ins()) {
+    if (remote->UseRate && OpenCount() >= remote->LevelToRate) KodoExtension::GameExtensions::RateApp();
+  } else {
+    engine::Log::Warning("ClearStageGUIS: no AppRemoteDatasS in the scene; no rating prompt");
+  }
+  KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
+}
+
+void ClearStageGUIS::Close() {
+  BasePauseGUI::Close();
+  KodoExtension::GUI::GUIController::Ins()->Open<PlayGUIS>();
+}
+
+void ClearStageGUIS::SetUp(VehicleDataS* bike, SkinDataS* skin) {
+  nextSkin = skin;
+  SetUpSkin(skin);
+  SetUpBike(bike);
+}
+
+void ClearStageGUIS::SetProgressText(float percent) {
+  if (engine::ui::Text* t = skinProgressText.Get()) t->SetText(PercentText(percent));
+}
+
+void ClearStageGUIS::SetUpSkin(SkinDataS* skin) {
+  // A showing still running is cut short by the new one.
+  fillTween_.Kill();
+  textTween_.Kill();
+  Show(skinGroup.Get(), skin != nullptr);
+  Show(getSkinButton, skin != nullptr);
+  Show(noSkinGroup.Get(), skin == nullptr);
+  if (!skin) return;
+
+  const float from = skin->UnlockPercent();
+  engine::ui::Image* bar = skinProgressImage.Get();
+  if (bar) bar->SetFillAmount(from);
+  SetProgressText(from);
+
+  skin->SetUnlockProgress(skin->UnlockProgress() + 1);
+  const float to = skin->UnlockPercent();
+  if (bar) {
+    engine::Ref<engine::ui::Image> barRef(bar);
+    fillTween_ = engine::Tweens::To(
+                     [barRef] {
+                       engine::ui::Image* b = barRef.Get();
+                       return b ? b->fillAmount : 0.0f;
+                     },
+                     [barRef](float value) {
+                       if (engine::ui::Image* b = barRef.Get()) b->SetFillAmount(value);
+                     },
+                     to, kProgressSeconds)
+                     .SetEase(engine::Ease::Linear)
+                     .SetUpdate(true)
+                     .SetTarget(this);
+  }
+
+  const bool unlocked = skin->CanUnlock();
+  Show(getSkinButton, unlocked);
+  Show(skinUnlockedGroup.Get(), unlocked);
+  // Unlocked whether or not it is claimed: a later showing moves on to the next skin.
+  if (unlocked) skin->Unlock();
+
+  for (const engine::Ref<engine::ui::Image>& image : skinImages) {
+    if (engine::ui::Image* i = image.Get()) i->sprite = skin->Avatar;
+  }
+
+  textTween_ =
+      engine::Tweens::Value(from, to, kProgressSeconds, [this](float value) { SetProgressText(value); })
+          .SetUpdate(true)
+          .SetTarget(this);
+}
+
+void ClearStageGUIS::SetUpBike(VehicleDataS* bike) {
+  Show(bikeGroup.Get(), bike != nullptr);
+  if (!bike) return;
+  if (engine::ui::Image* i = bikeImage.Get()) i->sprite = bike->Avatar;
+  if (engine::ui::Text* t = bikeLockText.Get()) t->SetText(BikeLockText(*bike));
+}
+
+void ClearStageGUIS::Next() {
+  engine::Ref<ClearStageGUIS> self(this);
+  auto close = [self] {
+    if (ClearStageGUIS* gui = self.Get()) gui->Close();
+  };
+  GameplayManagerS* gameplay = GameplayManagerS::Ins();
+  if (!gameplay) {
+    engine::Log::Error("ClearStageGUIS: no GameplayManagerS for the interstitial; closed without it");
+    close();
+    return;
+  }
+  gameplay->ShowInter("close_clear_stage_gui", close);
+}
+
+void ClearStageGUIS::GetSkin() {
+  const SkinDataS* skin = nextSkin.Get();
+  if (!skin) {
+    engine::Log::Error("ClearStageGUIS: no skin to claim");
+    return;
+  }
+  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
+  if (!ads) {
+    engine::Log::Error("ClearStageGUIS: no AdManager for the skin \"" + skin->ID + "\"");
+    return;
+  }
+  engine::Ref<ClearStageGUIS> self(this);
+  ads->ShowRewardedVideo("get_skin_" + skin->ID, [self](bool finished) {
+    if (ClearStageGUIS* gui = self.Get()) gui->OnGetSkinAd(finished);
+  });
+}
+
+void ClearStageGUIS::OnGetSkinAd(bool finished) {
+  if (!finished) return;
+  if (SkinDataS* skin = nextSkin.Get()) skin->Own("win");
+  Close();
+}
