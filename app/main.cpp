@@ -27,6 +27,7 @@
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "name_answer.h"
+#include "stage_start.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ constexpr const char* kUsage =
     "  --name NAME        answer the naming screen with NAME (typed and confirmed as a player would)\n"
     "  --record FILE      write the run's input events to FILE (one JSON line each)\n"
     "  --replay FILE      deliver the input events of FILE on the frames they were recorded on\n"
+    "  --stage ID         once the first world has loaded, go to that stage's checkpoint (e.g. neon_city_4)\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -68,6 +70,7 @@ struct Options {
   std::string record;
   std::string replay;
   std::string screenshot;
+  std::string stage;
   int width = 540;
   int height = 960;
   bool sizeGiven = false;
@@ -154,6 +157,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--screenshot");
       if (!v) return 2;
       o.screenshot = v;
+    } else if (a == "--stage") {
+      const char* v = value("--stage");
+      if (!v) return 2;
+      o.stage = v;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -268,6 +275,8 @@ int main(int argc, char** argv) {
         answer->name = options.name;
         answer->recorder = &recorder;
       }
+      if (!options.stage.empty())
+        engine::SceneObject::Create("StageStart")->AddComponent<StageStart>()->stageID = options.stage;
       engine::LoopOptions loop;
       loop.frames = options.frames;
       loop.seconds = options.seconds;

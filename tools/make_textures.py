@@ -60,3 +60,34 @@ write_png("ground_canyon_run", 128, 128, stripes((196, 140, 90, 255), (170, 110,
 write_png("sky_neon_city", 8, 256, sky((20, 8, 60, 255), (200, 60, 160, 255), (30, 20, 50, 255), 256))
 write_png("sky_canyon_run", 8, 256, sky((60, 120, 200, 255), (250, 190, 120, 255), (120, 80, 60, 255), 256))
 write_png("checker", 64, 64, lambda x, y: (255, 255, 255, 255) if (x // 8 + y // 8) % 2 else (60, 60, 60, 255))
+
+
+def hazard(a, b, period=16):
+    """Diagonal warning stripes."""
+    def px(x, y):
+        return a if ((x + y) // period) % 2 == 0 else b
+    return px
+
+
+def cracks(base, line, seed=7):
+    """A pale surface with a few thin crack lines."""
+    def px(x, y):
+        for k in range(5):
+            c = (seed * (k + 3) * 37) % 128
+            if abs(((x * (k + 1) + y * (5 - k)) % 128) - c) < 1:
+                return line
+        return base
+    return px
+
+
+def planks(base, seam, size=32):
+    def px(x, y):
+        edge = x % size < 2 or y % size < 2 or abs((x % size) - (y % size)) < 2
+        return seam if edge else base
+    return px
+
+
+write_png("hazard", 64, 64, hazard((255, 60, 50, 255), (40, 10, 16, 255)))
+write_png("ice", 128, 128, cracks((215, 244, 255, 255), (140, 200, 235, 255)))
+write_png("acid", 64, 64, stripes((90, 255, 70, 255), (30, 150, 40, 255), 24))
+write_png("crate", 64, 64, planks((200, 140, 70, 255), (110, 70, 30, 255)))

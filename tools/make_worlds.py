@@ -1,15 +1,49 @@
 #!/usr/bin/env python3
-"""Writes the world templates from compact course descriptions.
+"""Writes the world templates, the stages' level objects and their prefabs from compact descriptions.
 
 For each world: "Worlds/<World Name>.json" (a WorldManagerS with one StageS and CheckPointS per stage and
 the static course), "Baked World/<World Name> Baked.json" (scenery) and, per stage,
-"Stage Dynamic/<Stage Name> Dynamic.json" (the stage's moving and interactive parts).
+"Stage Dynamic/<Stage Name> Dynamic.json" (the stage's moving and interactive parts, in the stage's own
+frame: its origin is the stage's checkpoint). The prefabs the stages include ("Prefabs/Coin",
+"Prefabs/Level/...", "Prefabs/Effects/...") are written too.
 
-A stage is a list of segments laid along +z from where the previous one ended:
-  ("run", length)            flat road
-  ("ramp", length, degrees)  a straight climb (negative degrees: a descent)
-  ("gap", length, drop)      nothing to ride on for `length` metres; the road goes on `drop` metres lower
-  ("wall", height)           a block across the road to jump over (1 m deep)
+A stage is {"course": [segments], "objects": [objects]}. Segments are laid along +z from where the
+previous one ended:
+  ("run", length)             flat road
+  ("ramp", length, degrees)   a straight climb (negative degrees: a descent)
+  ("gap", length, drop)       nothing to ride on for `length` metres; the road goes on `drop` metres lower
+  ("wall", height)            a block across the road to jump over (1 m deep)
+  ("ice", length)             slippery road: the rider slides and rides faster
+  ("lava", length)            a burning strip across the road: jump it
+  ("glass", length)           a bridge of panes over nothing that shatter under the rider: keep moving
+  ("spring_wall", height)     a wall too high to jump, with a spring across the road 6 m before it
+  ("shuttle", gap, deck, gap, sweep[, arc])  a gap with a platform sliding sideways in its middle (arc:
+                              along a Bezier curve dipping that many metres)
+  ("ship", length)            a wide gap crossed by a ship that waits at the near edge
+Every gap (and whatever has nothing beneath) gets a hole marker.
+
+Objects name the segment they stand on by its index in the course, and a distance along it (metres):
+  ("coins", seg, count[, x])           a line of coins (over a gap: along the jump's arc)
+  ("laser", seg, at)                   a low laser bar across the whole road: jump it
+  ("spikes", seg, at, x, width)        a spike strip on part of the road
+  ("hidden_trap", seg, at, x)          a plate that springs spikes when ridden over
+  ("lava_strip", seg, at, length, x, width)  burning floor on part of the road
+  ("speed", seg, at[, x])              a speed pad
+  ("snow", seg[, friction])            a snow flurry over the whole segment that slows the rider
+  ("wind", seg, side, force)           a gust over the segment pushing toward "left", "right" or "ahead"
+  ("bomb", seg, at[, force])           a spring bomb on the racing line
+  ("sweeper", seg, at, width[, time, curve])  a laser block sliding across the road (curve: its path is
+                              a Bezier arc bulging that many metres ahead)
+  ("plates", seg, at)                  three chained plates; each lit plate switches off the laser ahead
+  ("decoy", seg)                       a false floor over a gap that crumbles when ridden onto
+  ("dead_pit", seg)                    an acid floor at the bottom of a gap: no revive
+  ("crates", seg, at, x, delay)        crates held over the road, dropped `delay` s after the world loads
+  ("booster", seg, at, id, x)          a gift point holding a booster
+  ("skin", seg, at, id, x)             a gift point holding a skin
+  ("restart", seg, at, side)           a restart pad on a ledge beside the road ("left"/"right")
+  ("ad_button", seg, at, side)         a rewarded-ad button on a ledge beside the road
+  ("spiral", seg, at, side)            a spiral sculpture beside the road
+  ("no_popups", seg)                   no booster popups while the rider is over the segment
 Run it again after editing; the files are rewritten whole.
 """
 import json
@@ -26,15 +60,36 @@ WORLDS = [
         "stage_names": ["Neon City 1", "Neon City 2", "Neon City 3", "Neon City 4", "Neon City 5", "Neon City 6"],
         "edge": "#00E5FFFF",
         "stages": [
-            [("run", 40), ("ramp", 16, 12), ("run", 14), ("gap", 4, 0), ("run", 20)],
-            [("run", 24), ("wall", 1.2), ("run", 18), ("ramp", 18, 18), ("run", 12), ("gap", 5, 2), ("run", 20)],
-            [("run", 18), ("gap", 6, 0), ("run", 14), ("wall", 1.6), ("run", 16), ("ramp", 20, -14), ("run", 20)],
-            [("run", 16), ("ramp", 14, 20), ("gap", 7, 1), ("run", 12), ("wall", 1.8), ("run", 12), ("gap", 6, 0),
-             ("run", 18)],
-            [("run", 14), ("gap", 7, -1), ("run", 10), ("ramp", 16, 22), ("run", 8), ("gap", 8, 3), ("run", 14),
-             ("wall", 2.0), ("run", 18)],
-            [("run", 12), ("wall", 1.6), ("run", 10), ("gap", 8, 0), ("ramp", 18, 24), ("run", 8), ("gap", 9, 4),
-             ("run", 10), ("wall", 2.2), ("run", 20)],
+            # Gentle: nothing on the centre line but coins; the side lanes hold a first look at hazards.
+            {"course": [("run", 40), ("ramp", 16, 12), ("run", 14), ("gap", 4, 0), ("run", 20)],
+             "objects": [("coins", 0, 6), ("coins", 1, 4), ("coins", 3, 4), ("coins", 4, 5),
+                         ("spiral", 0, 8, "left"), ("restart", 0, 24, "right"), ("booster", 2, 7, "high_jump", 4),
+                         ("spikes", 4, 10, -4.5, 2.5), ("ad_button", 4, 12, "right")]},
+            {"course": [("run", 24), ("wall", 1.2), ("run", 18), ("ramp", 18, 18), ("run", 12), ("gap", 5, 2),
+                        ("run", 20)],
+             "objects": [("coins", 0, 5), ("coins", 2, 5), ("coins", 3, 5), ("coins", 5, 4), ("coins", 6, 5),
+                         ("crates", 0, 10, 4.8, 4), ("hidden_trap", 2, 8, -4), ("lava_strip", 4, 2, 8, -4.75, 2.5),
+                         ("lava_strip", 4, 2, 8, 4.75, 2.5), ("skin", 6, 12, "neon_ninja", 4)]},
+            # From here on the centre line is no longer safe.
+            {"course": [("run", 28), ("gap", 6, 0), ("run", 14), ("wall", 1.6), ("run", 16), ("ramp", 20, -14),
+                        ("ice", 20)],
+             "objects": [("laser", 0, 12), ("coins", 1, 4), ("coins", 2, 4), ("speed", 2, 3, -3.5),
+                         ("sweeper", 4, 12, 2.4), ("coins", 5, 5), ("coins", 6, 6)]},
+            {"course": [("run", 16), ("ramp", 14, 20), ("gap", 7, 1), ("run", 26), ("shuttle", 4, 8, 4, 2.5),
+                        ("run", 12), ("glass", 12), ("run", 14)],
+             "objects": [("speed", 0, 6), ("coins", 2, 4), ("plates", 3, 6), ("coins", 4, 5), ("coins", 6, 4),
+                         ("coins", 7, 4), ("booster", 7, 8, "shield", -4)]},
+            {"course": [("run", 14), ("gap", 6, -1), ("run", 16), ("spring_wall", 4.5), ("run", 18),
+                        ("ramp", 16, 22), ("run", 8), ("gap", 8, 3), ("run", 14), ("lava", 4), ("run", 16)],
+             "objects": [("dead_pit", 1), ("wind", 2, "left", 4), ("coins", 2, 4), ("snow", 4, -3), ("coins", 4, 5),
+                         ("coins", 7, 5), ("hidden_trap", 8, 6, 4), ("coins", 10, 5)]},
+            # Everything at once.
+            {"course": [("run", 24), ("wall", 1.6), ("run", 14), ("ship", 22), ("run", 16), ("glass", 15),
+                        ("run", 14), ("gap", 10, 0), ("run", 12), ("ice", 16), ("spring_wall", 5), ("run", 22)],
+             "objects": [("laser", 0, 9), ("coins", 2, 4), ("no_popups", 3), ("sweeper", 4, 12, 2.4, 2.2, 4),
+                         ("no_popups", 5), ("coins", 5, 5), ("bomb", 6, 11, 18), ("coins", 7, 5),
+                         ("spikes", 9, 3, -4.5, 2.5), ("spikes", 9, 6, 4.5, 2.5), ("coins", 11, 5),
+                         ("booster", 11, 14, "fly", 4)]},
         ],
     },
     {
@@ -42,55 +97,122 @@ WORLDS = [
         "stage_names": ["Canyon Run 1", "Canyon Run 2", "Canyon Run 3", "Canyon Run 4", "Canyon Run 5", "Canyon Run 6"],
         "edge": "#FFB03AFF",
         "stages": [
-            [("run", 36), ("ramp", 18, -10), ("run", 16), ("gap", 5, 0), ("run", 22)],
-            [("run", 20), ("ramp", 16, 16), ("run", 10), ("gap", 6, 1), ("run", 14), ("wall", 1.4), ("run", 18)],
-            [("run", 16), ("gap", 7, 0), ("run", 12), ("ramp", 20, -16), ("run", 10), ("wall", 1.8), ("run", 18)],
-            [("run", 14), ("ramp", 16, 22), ("gap", 8, 2), ("run", 10), ("gap", 7, 0), ("run", 16)],
-            [("run", 12), ("wall", 2.0), ("run", 10), ("gap", 8, -1), ("ramp", 18, 24), ("gap", 9, 3), ("run", 16)],
-            [("run", 12), ("gap", 8, 0), ("run", 8), ("wall", 2.2), ("run", 8), ("ramp", 20, 26), ("gap", 10, 4),
-             ("run", 10), ("gap", 8, 0), ("run", 20)],
+            {"course": [("run", 36), ("ramp", 18, -10), ("run", 16), ("gap", 5, 0), ("run", 22)],
+             "objects": [("coins", 0, 6), ("coins", 1, 4), ("coins", 3, 4), ("coins", 4, 5),
+                         ("crates", 0, 20, -4.8, 3), ("booster", 2, 8, "double_jump", -4),
+                         ("ad_button", 4, 10, "left"), ("spiral", 4, 16, "right")]},
+            {"course": [("run", 20), ("ramp", 16, 16), ("run", 10), ("gap", 6, 1), ("run", 14), ("wall", 1.4),
+                        ("run", 18)],
+             "objects": [("coins", 0, 4), ("speed", 0, 8, 3.5), ("coins", 1, 4), ("coins", 3, 4), ("coins", 4, 4),
+                         ("lava_strip", 6, 4, 8, -4.75, 2.5), ("skin", 6, 12, "desert_nomad", 4), ("coins", 6, 4)]},
+            {"course": [("run", 16), ("shuttle", 4, 8, 4, 2.5, 1.2), ("run", 20), ("ramp", 20, -16), ("run", 10),
+                        ("wall", 1.5), ("run", 18)],
+             "objects": [("coins", 0, 4), ("coins", 2, 4), ("coins", 3, 5), ("laser", 2, 12), ("snow", 6, -3),
+                         ("coins", 6, 5), ("hidden_trap", 6, 12, -4)]},
+            {"course": [("run", 14), ("ramp", 16, 22), ("gap", 8, 2), ("ice", 10), ("gap", 7, 0), ("run", 16)],
+             "objects": [("coins", 0, 4), ("coins", 1, 4), ("dead_pit", 2), ("coins", 3, 3), ("wind", 4, "ahead", 6),
+                         ("decoy", 4), ("coins", 4, 4), ("coins", 5, 5), ("booster", 5, 10, "recoil", 4)]},
+            {"course": [("run", 12), ("wall", 1.6), ("run", 24), ("gap", 7, -1), ("ramp", 18, 24), ("gap", 9, 3),
+                        ("run", 16), ("glass", 12), ("run", 16)],
+             "objects": [("coins", 0, 3), ("plates", 2, 6), ("coins", 3, 4), ("coins", 4, 4), ("coins", 5, 4),
+                         ("speed", 6, 8), ("coins", 7, 4), ("sweeper", 8, 9, 2.4)]},
+            {"course": [("run", 12), ("gap", 8, 0), ("run", 10), ("wall", 1.6), ("run", 10), ("ship", 24),
+                        ("run", 16), ("lava", 5), ("run", 12), ("spring_wall", 5), ("run", 12), ("ramp", 20, 26),
+                        ("gap", 10, 4), ("run", 10), ("gap", 8, 0), ("run", 20)],
+             "objects": [("coins", 0, 4), ("coins", 1, 4), ("no_popups", 5), ("coins", 6, 3),
+                         ("sweeper", 6, 11, 2.4, 1.8), ("hidden_trap", 8, 3, -2.5), ("coins", 11, 4),
+                         ("dead_pit", 12), ("spikes", 13, 5, 3.5, 3), ("coins", 13, 3), ("laser", 15, 8),
+                         ("coins", 15, 5)]},
         ],
     },
 ]
+
+# Booster gift points wear their booster's colour.
+BOOSTER_COLOURS = {"fly": "#5AB8FFFF", "high_jump": "#3CFF8CFF", "double_jump": "#FFE03AFF",
+                   "recoil": "#FF8A3AFF", "shield": "#6FE3FFFF"}
+RED = "#FF2A3AFF"
+EFFECTS = {"burst": "Prefabs/Effects/Checkpoint Burst", "shards": "Prefabs/Effects/Glass Shards",
+           "puff": "Prefabs/Effects/Crumble Puff", "blast": "Prefabs/Effects/Bomb Blast",
+           "sparks": "Prefabs/Effects/Trap Sparks"}
 
 
 def r(v):
     return round(v, 3)
 
 
-def slab(name, material, edge, center, size, pitch=0.0):
+def vec(v):
+    return [r(c) for c in v]
+
+
+def shape(name, primitive, pos, scale, material, color=None, rot=None, shadows=True, static=False):
+    """A look only: a primitive drawn with a material, no collider."""
+    renderer = {"type": "MeshRenderer", "material": material}
+    if color:
+        renderer["color"] = color
+    if static:
+        renderer["isStatic"] = True
+    if not shadows:
+        renderer["castShadows"] = False
+    o = {"name": name, "position": vec(pos), "scale": vec(scale),
+         "components": [{"type": "MeshFilter", "primitive": primitive}, renderer]}
+    if rot:
+        o["rotation"] = vec(rot)
+    return o
+
+
+def glow(name, primitive, pos, scale, color, rot=None):
+    return shape(name, primitive, pos, scale, "Materials/Glow", color, rot, shadows=False)
+
+
+def box_collider(size, center=(0, 0, 0), trigger=False):
+    c = {"type": "BoxCollider", "size": vec(size)}
+    if any(center):
+        c["center"] = vec(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def slab(name, material, edge, center, size, pitch=0.0, static=True):
     """A ridden box: collider on the object, its look as children (road and two glowing edges)."""
     sx, sy, sz = size
+    def look(n, pos, scale, mat, colour=None, shadows=True):
+        renderer = {"type": "MeshRenderer", "material": mat}
+        if colour:
+            renderer["color"] = colour
+        if static:
+            renderer["isStatic"] = True
+        if not shadows:
+            renderer["castShadows"] = False
+        o = {"name": n, "position": pos, "scale": scale,
+             "components": [{"type": "MeshFilter", "primitive": "Box"}, renderer]}
+        if not any(pos):
+            del o["position"]
+        return o
     o = {"name": name, "layer": GROUND, "position": [r(c) for c in center],
          "components": [{"type": "BoxCollider", "size": [sx, sy, sz]}],
          "children": [
-             {"name": "Look", "scale": [sx, sy, sz], "components": [
-                 {"type": "MeshFilter", "primitive": "Box"},
-                 {"type": "MeshRenderer", "material": material, "isStatic": True}]},
-             {"name": "Edge Left", "position": [r(-sx / 2 + 0.1), r(sy / 2 + 0.02), 0], "scale": [0.2, 0.06, sz],
-              "components": [{"type": "MeshFilter", "primitive": "Box"},
-                             {"type": "MeshRenderer", "material": "Materials/Glow", "color": edge,
-                              "isStatic": True, "castShadows": False}]},
-             {"name": "Edge Right", "position": [r(sx / 2 - 0.1), r(sy / 2 + 0.02), 0], "scale": [0.2, 0.06, sz],
-              "components": [{"type": "MeshFilter", "primitive": "Box"},
-                             {"type": "MeshRenderer", "material": "Materials/Glow", "color": edge,
-                              "isStatic": True, "castShadows": False}]}]}
+             look("Look", [0, 0, 0], [sx, sy, sz], material),
+             look("Edge Left", [r(-sx / 2 + 0.1), r(sy / 2 + 0.02), 0], [0.2, 0.06, sz], "Materials/Glow", edge,
+                  False),
+             look("Edge Right", [r(sx / 2 - 0.1), r(sy / 2 + 0.02), 0], [0.2, 0.06, sz], "Materials/Glow", edge,
+                  False)]}
     if pitch:
         o["rotation"] = [r(-pitch), 0, 0]
     return o
 
 
 def mark(name, colour):
-    """A glowing bar across the road with two posts: one look of a checkpoint."""
+    """A glowing bar across the road under an arch high enough for the follow camera: one look of a checkpoint."""
     def box(n, pos, scale):
         return {"name": n, "position": pos, "scale": scale,
                 "components": [{"type": "MeshFilter", "primitive": "Box"},
                                {"type": "MeshRenderer", "material": "Materials/Glow", "color": colour,
                                 "castShadows": False}]}
     return {"name": name, "children": [box("Bar", [0, 0.01, 0], [WIDTH, 0.04, 0.6]),
-                                       box("Post Left", [-WIDTH / 2 + 0.3, 1.5, 0], [0.3, 3, 0.3]),
-                                       box("Post Right", [WIDTH / 2 - 0.3, 1.5, 0], [0.3, 3, 0.3]),
-                                       box("Top", [0, 3, 0], [WIDTH - 0.3, 0.3, 0.3])]}
+                                       box("Post Left", [-WIDTH / 2 + 0.3, 2.75, 0], [0.3, 5.5, 0.3]),
+                                       box("Post Right", [WIDTH / 2 - 0.3, 2.75, 0], [0.3, 5.5, 0.3]),
+                                       box("Top", [0, 5.5, 0], [WIDTH - 0.3, 0.3, 0.3])]}
 
 
 def gate(z, y, next_world, edge):
@@ -112,34 +234,625 @@ def gate(z, y, next_world, edge):
              {"type": "MeshRenderer", "material": "Materials/Course Wall"}]}]}]}
 
 
-def build_stage(segments, z, y, edge):
-    """Pieces of one stage starting at (z, y); returns them and where the road ends."""
-    pieces = []
-    for i, seg in enumerate(segments):
-        kind = seg[0]
-        name = f"{i:02d} {kind.capitalize()}"
-        if kind == "run":
-            length = seg[1]
-            pieces.append(slab(name, "Materials/Course Ground", edge, (0, y - 0.5, z + length / 2), (WIDTH, 1, length)))
-            z += length
-        elif kind == "ramp":
-            length, deg = seg[1], seg[2]
-            a = math.radians(deg)
-            # The top face runs from (z, y) to the far end; the box's centre sits half a metre below it.
-            cz = z + length / 2 * math.cos(a) + 0.5 * math.sin(a)
-            cy = y + length / 2 * math.sin(a) - 0.5 * math.cos(a)
-            pieces.append(slab(name, "Materials/Course Ramp", edge, (0, cy, cz), (WIDTH, 1, length), deg))
-            z += length * math.cos(a)
-            y += length * math.sin(a)
-        elif kind == "gap":
-            z += seg[1]
-            y -= seg[2]
-        elif kind == "wall":
-            h = seg[1]
-            pieces.append(slab(name, "Materials/Course Wall", edge, (0, y + h / 2, z + 0.5), (WIDTH, h, 1)))
+# ---------------------------------------------------------------------------------------------------
+# Where each segment lies
+
+
+class Seg:
+    """One segment of a stage: from (z0, y0) to (z1, y1), `length` metres along its surface."""
+
+    def __init__(self, index, kind, z0, y0, z1, y1, length, pitch=0.0):
+        self.index, self.kind = index, kind
+        self.z0, self.y0, self.z1, self.y1 = z0, y0, z1, y1
+        self.length, self.pitch = length, pitch
+
+    def at(self, s, x=0.0, h=0.0):
+        """The point `s` metres along the segment, `h` above its surface, on lane x."""
+        a = math.radians(self.pitch)
+        if self.kind in ("gap", "shuttle", "ship"):
+            t = s / self.length if self.length else 0
+            return (x, self.y0 + (self.y1 - self.y0) * t + h, self.z0 + s)
+        return (x, self.y0 + s * math.sin(a) + h, self.z0 + s * math.cos(a))
+
+    def tilt(self):
+        return [r(-self.pitch), 0, 0] if self.pitch else None
+
+
+def hole_marker(name, seg):
+    """Reports a fall into the gap; the fall itself ends below."""
+    low = min(seg.y0, seg.y1)
+    return {"name": name, "position": vec((0, low - 3, (seg.z0 + seg.z1) / 2)),
+            "components": [box_collider((WIDTH + 4, 3, max(seg.z1 - seg.z0, 1))), {"type": "HoleCheckS"}]}
+
+
+def fix_trigger(o):
+    o["components"][0]["isTrigger"] = True
+    return o
+
+
+class StageBuilder:
+    """Lays out one stage: static pieces for the world template, interactive ones for its dynamic part."""
+
+    def __init__(self, z, y, edge):
+        self.z, self.y, self.edge = z, y, edge
+        self.start = (z, y)
+        self.pieces, self.dynamic, self.segs = [], [], []
+
+    def name(self, seg_index, what):
+        return f"{seg_index:02d} {what} {len(self.dynamic):02d}"
+
+    def add(self, obj):
+        self.dynamic.append(obj)
+        return obj
+
+    # -- segments ---------------------------------------------------------------------------------
+
+    def build(self, segments):
+        for i, seg in enumerate(segments):
+            kind = seg[0]
+            handler = getattr(self, "seg_" + kind, None)
+            if not handler:
+                raise ValueError(f"unknown segment {seg!r}")
+            handler(i, *seg[1:])
+
+    def flat(self, i, kind, length):
+        s = Seg(i, kind, self.z, self.y, self.z + length, self.y, length)
+        self.segs.append(s)
+        self.z += length
+        return s
+
+    def seg_run(self, i, length):
+        self.pieces.append(slab(f"{i:02d} Run", "Materials/Course Ground", self.edge,
+                                (0, self.y - 0.5, self.z + length / 2), (WIDTH, 1, length)))
+        self.flat(i, "run", length)
+
+    def seg_ramp(self, i, length, deg):
+        a = math.radians(deg)
+        # The top face runs from (z, y) to the far end; the box's centre sits half a metre below it.
+        cz = self.z + length / 2 * math.cos(a) + 0.5 * math.sin(a)
+        cy = self.y + length / 2 * math.sin(a) - 0.5 * math.cos(a)
+        self.pieces.append(slab(f"{i:02d} Ramp", "Materials/Course Ramp", self.edge, (0, cy, cz), (WIDTH, 1, length),
+                                deg))
+        z1, y1 = self.z + length * math.cos(a), self.y + length * math.sin(a)
+        self.segs.append(Seg(i, "ramp", self.z, self.y, z1, y1, length, deg))
+        self.z, self.y = z1, y1
+
+    def seg_gap(self, i, length, drop):
+        s = Seg(i, "gap", self.z, self.y, self.z + length, self.y - drop, length)
+        self.segs.append(s)
+        self.z, self.y = s.z1, s.y1
+        self.add(hole_marker(f"{i:02d} Hole", s))
+
+    def seg_wall(self, i, height):
+        self.pieces.append(slab(f"{i:02d} Wall", "Materials/Course Wall", self.edge,
+                                (0, self.y + height / 2, self.z + 0.5), (WIDTH, height, 1)))
+        self.segs.append(Seg(i, "wall", self.z, self.y, self.z, self.y, 0))
+
+    def seg_ice(self, i, length):
+        s = self.flat(i, "ice", length)
+        o = slab(f"{i:02d} Ice", "Materials/Ice", "#E6FBFFFF", (0, s.y0 - 0.5, s.z0 + length / 2), (WIDTH, 1, length))
+        o["components"].append({"type": "IceGround", "friction": 0.05, "inertiaForce": 1.5, "speed": 4})
+        self.add(o)
+
+    def seg_lava(self, i, length):
+        s = self.flat(i, "lava", length)
+        o = slab(f"{i:02d} Lava", "Materials/Hazard", RED, (0, s.y0 - 0.5, s.z0 + length / 2), (WIDTH, 1, length))
+        o["components"].append({"type": "TrapGroundS"})
+        self.add(o)
+
+    def seg_glass(self, i, length, pane=3.0):
+        s = self.flat(i, "glass", length)
+        count = max(1, round(length / pane))
+        pane = length / count
+        bridge = {"name": f"{i:02d} Glass Bridge", "position": vec((0, s.y0, s.z0)), "children": []}
+        for k in range(count):
+            pane_name = f"Pane {k}"
+            bridge["children"].append({
+                "name": pane_name, "layer": GROUND, "position": vec((0, -0.15, pane * (k + 0.5))),
+                "components": [box_collider((WIDTH, 0.3, pane - 0.06)),
+                               {"type": "GlassS", "_renderer": f"{bridge['name']}/{pane_name}/Look",
+                                "brokenGlass": EFFECTS["shards"], "breakSound": "Audio/glass_break"}],
+                "children": [shape("Look", "Box", (0, 0, 0), (WIDTH, 0.3, pane - 0.06), "Materials/Glass",
+                                   shadows=False),
+                             glow("Frame", "Box", (0, 0.16, pane / 2 - 0.05), (WIDTH, 0.04, 0.08), "#BFF4FFFF")]})
+        self.add(bridge)
+        self.add(hole_marker(f"{i:02d} Hole", s))
+
+    def seg_spring_wall(self, i, height):
+        self.seg_wall(i, height)
+        self.add(spring(f"{i:02d} Spring", (0, self.y, self.z - 6), 20, WIDTH - 0.4))
+
+    def seg_shuttle(self, i, gap_in, deck, gap_out, sweep, arc=0.0):
+        length = gap_in + deck + gap_out
+        s = Seg(i, "shuttle", self.z, self.y, self.z + length, self.y, length)
+        self.segs.append(s)
+        self.add(shuttle(f"{i:02d} Shuttle", (0, self.y, self.z + gap_in + deck / 2), deck, sweep, arc))
+        # Waiting again with its guide for whoever rides up next.
+        self.add({"name": f"{i:02d} Shuttle Reset", "position": vec((0, self.y + 1, self.z - 3)),
+                  "components": [box_collider((WIDTH, 2, 1), trigger=True),
+                                 {"type": "TransportReseterS",
+                                  "transporter": f"{i:02d} Shuttle/Platform/Zone"}]})
+        self.add(hole_marker(f"{i:02d} Hole", s))
+        self.z += length
+
+    def seg_ship(self, i, length):
+        s = Seg(i, "ship", self.z, self.y, self.z + length, self.y, length)
+        self.segs.append(s)
+        self.add(ship(f"{i:02d} Ship", s))
+        self.add({"name": f"{i:02d} Ship Reset", "position": vec((0, self.y + 1, self.z - 4)),
+                  "components": [box_collider((WIDTH, 2, 1), trigger=True),
+                                 {"type": "TransportReseterS", "transporter": f"{i:02d} Ship/Vessel"}]})
+        self.add(hole_marker(f"{i:02d} Hole", s))
+        self.z += length
+
+    # -- objects ----------------------------------------------------------------------------------
+
+    def place(self, objects):
+        for obj in objects:
+            kind = obj[0]
+            handler = getattr(self, "obj_" + kind, None)
+            if not handler:
+                raise ValueError(f"unknown object {obj!r}")
+            seg = self.segs[obj[1]]
+            handler(seg, *obj[2:])
+
+    def obj_coins(self, seg, count, x=0.0):
+        group = {"name": self.name(seg.index, "Coins"), "children": []}
+        for k in range(count):
+            t = (k + 0.5) / count
+            if seg.kind in ("gap", "shuttle", "ship"):
+                # Along the arc of a jump from edge to edge.
+                p = seg.at(t * seg.length, x, 1.0 + 4 * 1.6 * t * (1 - t))
+            else:
+                p = seg.at(t * seg.length, x, 1.0)
+            group["children"].append({"name": f"Coin {k}", "template": "Prefabs/Coin", "position": vec(p)})
+        self.add(group)
+
+    def obj_laser(self, seg, at):
+        self.add(laser(self.name(seg.index, "Laser"), seg.at(at), WIDTH, seg.tilt()))
+
+    def obj_spikes(self, seg, at, x, width):
+        self.add(spikes(self.name(seg.index, "Spikes"), seg.at(at, x), width, 2.0, seg.tilt()))
+
+    def obj_hidden_trap(self, seg, at, x):
+        name = self.name(seg.index, "Hidden Trap")
+        o = {"name": name, "position": vec(seg.at(at, x)),
+             "components": [box_collider((2.4, 0.8, 2.4), (0, 0.4, 0), trigger=True),
+                            {"type": "HiddenTrapS", "isActive": True, "effect": f"{name}/Spikes"}],
+             "children": [shape("Plate", "Box", (0, 0.015, 0), (2.6, 0.03, 2.6), "Materials/Course Pillar"),
+                          glow("Seam", "Box", (0, 0.035, 0), (2.2, 0.01, 0.06), "#FF5A6A80"),
+                          spikes_look("Spikes", 2.2, 2.2)]}
+        if seg.tilt():
+            o["rotation"] = seg.tilt()
+        self.add(o)
+
+    def obj_lava_strip(self, seg, at, length, x, width):
+        p = seg.at(at + length / 2, x)
+        o = {"name": self.name(seg.index, "Lava Strip"), "layer": GROUND,
+             "position": vec((p[0], p[1] - 0.47, p[2])),
+             "components": [box_collider((width, 1, length)), {"type": "TrapGroundS"}],
+             "children": [shape("Look", "Box", (0, 0, 0), (width, 1, length), "Materials/Hazard")]}
+        if seg.tilt():
+            o["rotation"] = seg.tilt()
+        self.add(o)
+
+    def obj_speed(self, seg, at, x=0.0):
+        o = {"name": self.name(seg.index, "Speed Pad"), "position": vec(seg.at(at, x)),
+             "components": [box_collider((3, 1.2, 3), (0, 0.6, 0), trigger=True),
+                            {"type": "SpeedBoost", "boostMax": True}],
+             "children": [shape("Pad", "Box", (0, 0.02, 0), (3, 0.04, 3), "Materials/Course Pillar")]
+             + [chevron(f"Chevron {k}", (0, 0.05, -0.8 + 0.8 * k), "#3AF0FFFF") for k in range(3)]}
+        if seg.tilt():
+            o["rotation"] = seg.tilt()
+        self.add(o)
+
+    def obj_snow(self, seg, friction=-3):
+        length = seg.length
+        p = seg.at(length / 2)
+        self.add({"name": self.name(seg.index, "Snow"), "position": vec(p),
+                  "components": [box_collider((WIDTH, 4, length), (0, 2, 0), trigger=True),
+                                 {"type": "SnowZone", "friction": friction}],
+                  "children": [shape("Cover", "Box", (0, 0.02, 0), (WIDTH - 0.5, 0.02, length), "Materials/Snow",
+                                     shadows=False),
+                               shape("Haze", "Box", (0, 2, 0), (WIDTH, 4, length), "Materials/Zone", "#F4FBFF30",
+                                     shadows=False),
+                               {"name": "Flurry", "position": [0, 5, 0], "rotation": [90, 0, 0], "components": [
+                                   {"type": "ParticleSystem", "maxParticles": 400, "rateOverTime": 70,
+                                    "startLifetime": {"min": 1.2, "max": 2}, "startSpeed": {"min": 2, "max": 3.5},
+                                    "startSize": {"min": 0.12, "max": 0.22}, "startColor": "#FFFFFFFF",
+                                    "startColor2": "#D8F0FFC0", "shapeAngle": 20,
+                                    "shapeRadius": r(max(WIDTH, length) / 2), "simulationSpace": "World"}]}]})
+
+    def obj_wind(self, seg, side, force):
+        yaw = {"left": -90, "right": 90, "ahead": 0}[side]
+        length = seg.length
+        # In the zone's own axes: forward (its local z) is the push.
+        size = (WIDTH, 4, length) if yaw == 0 else (length, 4, WIDTH)
+        reach = size[2] / 2
+        self.add({"name": self.name(seg.index, "Wind"), "position": vec(seg.at(length / 2)), "rotation": [0, yaw, 0],
+                  "components": [box_collider(size, (0, 2, 0), trigger=True),
+                                 {"type": "EnvironmentForceS", "constForce": force}],
+                  "children": [shape("Haze", "Box", (0, 2, 0), size, "Materials/Zone", "#9AF0FF22", shadows=False)]
+                  + [chevron(f"Arrow {k}", (size[0] * (k - 1) / 3, 0.05, 0), "#9AF0FFFF", 1.6) for k in range(3)]
+                  + [{"name": "Gust", "position": [0, 1.5, r(-reach)], "components": [
+                      {"type": "ParticleSystem", "maxParticles": 300, "rateOverTime": 60,
+                       "startLifetime": {"min": 0.6, "max": 1.0}, "startSpeed": {"min": 10, "max": 14},
+                       "startSize": {"min": 0.08, "max": 0.14}, "startColor": "#E8FFFFFF",
+                       "startColor2": "#9AF0FF80", "shapeAngle": 4, "shapeRadius": r(size[0] / 2),
+                       "simulationSpace": "Local"}]}]})
+
+    def obj_bomb(self, seg, at, force=17):
+        o = {"name": self.name(seg.index, "Bomb"), "position": vec(seg.at(at, 0, 0.9)),
+             "components": [{"type": "SphereCollider", "radius": 1.1, "isTrigger": True},
+                            {"type": "SpringBombS", "force": force, "sound": "Audio/spring",
+                             "explosionTemplate": EFFECTS["blast"]}],
+             "children": [shape("Shell", "Sphere", (0, 0, 0), (1.6, 1.6, 1.6), "Materials/Rubber"),
+                          glow("Band", "Cylinder", (0, 0, 0), (1.7, 0.2, 1.7), RED),
+                          glow("Fuse", "Capsule", (0, 0.95, 0), (0.15, 0.5, 0.15), "#FFE03AFF"),
+                          {"name": "Spark", "position": [0, 1.25, 0], "rotation": [-90, 0, 0], "components": [
+                              {"type": "ParticleSystem", "maxParticles": 60, "rateOverTime": 30,
+                               "startLifetime": {"min": 0.2, "max": 0.4}, "startSpeed": {"min": 1, "max": 2},
+                               "startSize": {"min": 0.06, "max": 0.12}, "startColor": "#FFE03AFF",
+                               "startColor2": "#FF5A2AFF", "shapeAngle": 40}]}]}
+        self.add(o)
+
+    def obj_sweeper(self, seg, at, width, time=2.4, curve=0.0):
+        name = self.name(seg.index, "Sweeper")
+        p = seg.at(at)
+        reach = WIDTH / 2 - width / 2 - 0.3
+        if curve:
+            controls = [(-reach, 0.45, 0), (-reach / 2, 0.45, curve), (reach / 2, 0.45, curve), (reach, 0.45, 0)]
+            points = bezier(controls, 7)
         else:
-            raise ValueError(f"unknown segment {seg!r}")
-    return pieces, z, y
+            points = [(-reach, 0.45, 0), (reach, 0.45, 0)]
+        path = {"name": "Path", "children": [{"name": f"P{k}", "position": vec(q)} for k, q in enumerate(points)]}
+        mover = {"name": "Block", "position": vec(points[0]),
+                 "components": [box_collider((width, 0.6, 0.6), trigger=True),
+                                {"type": "TrapS", "effect": EFFECTS["sparks"], "spawnEffectAtPlayer": True},
+                                {"type": "MoveObjectS", "points": [f"{name}/Path/P{k}" for k in range(len(points))],
+                                 "pointParent": f"{name}/Path", "timeMove": time}],
+                 "children": [glow("Beam", "Box", (0, 0, 0), (width, 0.16, 0.16), RED),
+                              shape("Glow", "Box", (0, 0, 0), (width, 0.6, 0.6), "Materials/Trap", "#FF6A7AFF")]}
+        o = {"name": name, "position": vec(p), "children": [path, mover]}
+        if curve:
+            path["children"] += [{"name": f"C{k}", "position": vec(q)} for k, q in enumerate(controls)]
+            path["components"] = [{"type": "BizierPointCreator", "pointParents": f"{name}/Path",
+                                   "controlPoints": [f"{name}/Path/C{k}" for k in range(4)], "numOfPoint": 7,
+                                   "pointTag": "SweeperPoint"}]
+            # The rails it runs along, so the curve reads.
+            for k in range(len(points) - 1):
+                a, b = points[k], points[k + 1]
+                mid = ((a[0] + b[0]) / 2, 0.03, (a[2] + b[2]) / 2)
+                yaw = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+                seg_len = math.dist((a[0], a[2]), (b[0], b[2]))
+                o["children"].append(glow(f"Rail {k}", "Box", mid, (0.12, 0.03, seg_len), "#FF5A6AFF", [0, yaw, 0]))
+        self.add(o)
+
+    def obj_plates(self, seg, at):
+        """Lit plate k switches off laser k ahead of it and lights plate k + 1; the last plate ends the chain."""
+        name = self.name(seg.index, "Plates")
+        o = {"name": name, "position": vec(seg.at(at)), "children": []}
+        for k in range(3):
+            plate = f"Plate {k}"
+            comp = {"type": "DisableObjectGroundS", "effect": f"{name}/{plate}/Lit", "defaultActive": k == 0}
+            if k < 2:
+                comp["target"] = f"{name}/Laser {k}"
+                comp["nextGround"] = f"{name}/Plate {k + 1}"
+            o["children"].append({"name": plate, "position": [0, 0, 8 * k],
+                                  "components": [box_collider((3, 1.2, 3), (0, 0.6, 0), trigger=True), comp],
+                                  "children": [shape("Base", "Box", (0, 0.02, 0), (3, 0.04, 3),
+                                                     "Materials/Course Pillar"),
+                                               glow("Lit", "Cylinder", (0, 0.06, 0), (2.4, 0.03, 2.4), "#3CFF8CFF")]})
+            if k < 2:
+                o["children"].append(laser(f"Laser {k}", (0, 0, 8 * k + 4), WIDTH))
+        self.add(o)
+
+    def obj_decoy(self, seg):
+        """Looks like a bridge over the gap; riding onto it crumbles it."""
+        length = seg.length
+        p = seg.at(length / 2)
+        self.add({"name": self.name(seg.index, "Crumbling Floor"), "layer": GROUND,
+                  "position": vec((0, max(seg.y0, seg.y1) - 0.25, p[2])),
+                  "components": [box_collider((WIDTH, 0.5, length - 0.2)),
+                                 box_collider((WIDTH, 0.8, length - 0.2), (0, 0.6, 0), trigger=True),
+                                 {"type": "DisapearGroundS", "disapearEffect": EFFECTS["puff"]}],
+                  "children": [shape("Look", "Box", (0, 0, 0), (WIDTH, 0.5, length - 0.2), "Materials/Crumble")]
+                  + [glow(f"Crack {k}", "Box", (WIDTH * (k - 1.5) / 4, 0.26, 0), (0.08, 0.01, length * 0.8),
+                          "#C080FFFF", [0, 18 * (1 if k % 2 else -1), 0]) for k in range(4)]})
+
+    def obj_dead_pit(self, seg):
+        low = min(seg.y0, seg.y1)
+        length = seg.z1 - seg.z0
+        self.add({"name": self.name(seg.index, "Acid Pit"), "layer": GROUND,
+                  "position": vec((0, low - 6.5, (seg.z0 + seg.z1) / 2)),
+                  "components": [box_collider((WIDTH + 4, 1, length + 2)), {"type": "DeadGroundS"}],
+                  "children": [shape("Look", "Box", (0, 0, 0), (WIDTH + 4, 1, length + 2), "Materials/Acid")]})
+
+    def obj_crates(self, seg, at, x, delay):
+        name = self.name(seg.index, "Crates")
+        p = seg.at(at, x)
+        crates, bodies = [], []
+        for k in range(4):
+            cname = f"Crate {k}"
+            crates.append({"name": cname, "layer": GROUND,
+                           "position": vec((0, 5.2 + (k // 2) * 1.05, (k % 2) * 1.1 - 0.55)),
+                           "components": [{"type": "Rigidbody", "mass": 25, "useGravity": True, "isKinematic": True},
+                                          box_collider((1, 1, 1))],
+                           "children": [shape("Look", "Box", (0, 0, 0), (1, 1, 1), "Materials/Crate")]})
+            bodies.append(f"{name}/{cname}")
+        side = 1 if x > 0 else -1
+        self.add({"name": name, "position": vec(p),
+                  "components": [{"type": "KinematicGroup", "kinematicBodies": bodies, "timeActive": delay}],
+                  "children": crates + [
+                      shape("Boom", "Box", (-side * 0.4, 7.4, 0), (3.2, 0.3, 0.3), "Materials/Metal"),
+                      shape("Mast", "Box", (side * 1.3, 3.7, 0), (0.3, 7.7, 0.3), "Materials/Metal"),
+                      glow("Warning", "Box", (0, 0.02, 0), (1.8, 0.02, 2.8), "#FFB03A80")]})
+
+    def gift(self, seg, at, x, what, template, overrides):
+        self.add({"name": self.name(seg.index, what), "template": template, "position": vec(seg.at(at, x)),
+                  "overrides": overrides})
+
+    def obj_booster(self, seg, at, booster, x):
+        colour = BOOSTER_COLOURS.get(booster, "#FFFFFFFF")
+        self.gift(seg, at, x, "Booster Point", "Prefabs/Level/Booster Point",
+                  {".": {"GetBoosterPointS": {"booster": "Datas/Boosters/" + booster}},
+                   "Icon": {"MeshRenderer": {"color": colour}}, "Ring": {"MeshRenderer": {"color": colour}}})
+
+    def obj_skin(self, seg, at, skin, x):
+        self.gift(seg, at, x, "Skin Point", "Prefabs/Level/Skin Point",
+                  {".": {"GetSkinPointS": {"shopData": "Datas/Skins/" + skin}}})
+
+    def ledge(self, seg, at, side, what, extra_components, children, size=(4.5, 1, 6)):
+        """A small platform off the road's edge, flush with it, holding something optional."""
+        sx = 1 if side == "right" else -1
+        p = seg.at(at, sx * (WIDTH / 2 + size[0] / 2))
+        name = self.name(seg.index, what)
+        o = slab(name, "Materials/Course Ledge", self.edge, (p[0], p[1] - 0.5, p[2]), size, static=False)
+        o["children"].append({"name": "Pad", "position": [0, 0.5, 0], "components": extra_components,
+                              "children": children})
+        self.add(o)
+        return name
+
+    def obj_restart(self, seg, at, side):
+        self.ledge(seg, at, side, "Restart Ledge",
+                   [box_collider((2.6, 1.6, 2.6), (0, 0.8, 0), trigger=True), {"type": "RestartTriggerS"}],
+                   [glow("Ring", "Cylinder", (0, 0.03, 0), (2.6, 0.04, 2.6), "#B46CFFFF"),
+                    shape("Core", "Cylinder", (0, 0.06, 0), (2.0, 0.04, 2.0), "Materials/Course Pillar"),
+                    label("Label", (0, 2.2, 0), "RESTART", "#D2A8FFFF")])
+
+    def obj_ad_button(self, seg, at, side):
+        name = self.name(seg.index, "Ad Button Ledge")
+        self.ledge(seg, at, side, "Ad Button Ledge",
+                   [box_collider((2.6, 2, 2.6), (0, 1, 0), trigger=True),
+                    {"type": "WatchAdsTriggerS", "button": f"{name}/Pad/Cap", "startPos": [0, 0.75, 0],
+                     "clickPos": [0, 0.5, 0], "timeDo": 0.2}],
+                   [shape("Pedestal", "Cylinder", (0, 0.3, 0), (2.0, 0.6, 2.0), "Materials/Metal"),
+                    glow("Cap", "Cylinder", (0, 0.75, 0), (1.5, 0.3, 1.5), "#3CFF8CFF"),
+                    label("Label", (0, 2.4, 0), "FREE GIFT", "#3CFF8CFF")])
+
+    def obj_spiral(self, seg, at, side):
+        sx = 1 if side == "right" else -1
+        p = seg.at(at, sx * (WIDTH / 2 + 3.5))
+        step_height, step_angle, count = 0.7, 24, 16
+        steps = []
+        for k in range(count):
+            # Where SpiralSortS.Sort would put them.
+            steps.append({"name": f"Step {k}", "position": [0, r(step_height * k), 0], "rotation": [0, step_angle * k, 0],
+                          "children": [glow("Tread", "Box", (1.3, 0, 0), (2.6, 0.18, 0.7),
+                                            self.edge if k % 2 else "#FF4AD0FF")]})
+        self.add({"name": self.name(seg.index, "Spiral"), "position": vec(p), "children": [
+            shape("Column", "Cylinder", (0, count * step_height / 2, 0), (0.8, count * step_height, 0.8),
+                  "Materials/Course Pillar"),
+            {"name": "Steps", "components": [{"type": "SpiralSortS", "stepHeight": step_height,
+                                               "stepAngle": step_angle}], "children": steps}]})
+
+    def obj_no_popups(self, seg):
+        length = max(seg.z1 - seg.z0, 1)
+        self.add({"name": self.name(seg.index, "No Popups"),
+                  "position": vec((0, (seg.y0 + seg.y1) / 2 + 1, (seg.z0 + seg.z1) / 2)),
+                  "components": [box_collider((WIDTH + 4, 8, length), trigger=True), {"type": "BlockPopupAreaS"}]})
+
+
+# ---------------------------------------------------------------------------------------------------
+# Level object builders shared by segments and objects
+
+
+def label(name, pos, text, colour):
+    return {"name": name, "position": vec(pos), "components": [
+        {"type": "TextLabel", "text": text, "fontSize": 0.6, "color": colour, "billboard": True}]}
+
+
+def chevron(name, pos, colour, size=1.0):
+    """A flat arrow pointing along +z."""
+    return {"name": name, "position": vec(pos), "children": [
+        glow("Left", "Box", (-0.35 * size, 0, 0), (0.9 * size, 0.02, 0.18 * size), colour, [0, -40, 0]),
+        glow("Right", "Box", (0.35 * size, 0, 0), (0.9 * size, 0.02, 0.18 * size), colour, [0, 40, 0])]}
+
+
+def spikes_look(name, width, depth):
+    """Rows of red diamonds half sunk into the road."""
+    children = []
+    nx, nz = max(1, int(width / 0.55)), max(1, int(depth / 0.7))
+    for i in range(nx):
+        for k in range(nz):
+            x = -width / 2 + (i + 0.5) * width / nx
+            z = -depth / 2 + (k + 0.5) * depth / nz
+            children.append(shape(f"Spike {i} {k}", "Box", (x, 0.05, z), (0.32, 0.32, 0.32), "Materials/Trap",
+                                  rot=[45, 0, 45]))
+    return {"name": name, "children": children}
+
+
+def laser(name, pos, width, rot=None):
+    """A glowing bar at knee height between two posts: it kills a rider who does not jump it."""
+    o = {"name": name, "position": vec(pos),
+         "components": [box_collider((width, 0.6, 0.5), (0, 0.45, 0), trigger=True),
+                        {"type": "TrapS", "effect": EFFECTS["sparks"], "spawnEffectAtPlayer": True}],
+         "children": [glow("Beam", "Box", (0, 0.45, 0), (width, 0.1, 0.1), RED),
+                      shape("Beam Glow", "Box", (0, 0.45, 0), (width, 0.35, 0.35), "Materials/Zone", "#FF2A3A50",
+                            shadows=False),
+                      shape("Post Left", "Box", (-width / 2 - 0.15, 0.6, 0), (0.3, 1.2, 0.3), "Materials/Metal"),
+                      shape("Post Right", "Box", (width / 2 + 0.15, 0.6, 0), (0.3, 1.2, 0.3), "Materials/Metal"),
+                      glow("Warning", "Box", (0, 0.015, -2.5), (width, 0.02, 0.3), "#FF2A3A90")]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def spikes(name, pos, width, depth, rot=None):
+    o = {"name": name, "position": vec(pos),
+         "components": [box_collider((width, 0.7, depth), (0, 0.35, 0), trigger=True),
+                        {"type": "TrapS", "effect": EFFECTS["sparks"], "spawnEffectAtPlayer": True}],
+         "children": [shape("Base", "Box", (0, 0.015, 0), (width, 0.03, depth), "Materials/Course Pillar"),
+                      spikes_look("Spikes", width - 0.2, depth - 0.2)]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def spring(name, pos, force, width):
+    """A bright pad across the road that throws the rider up."""
+    return {"name": name, "position": vec(pos),
+            "components": [box_collider((width, 1.0, 2.2), (0, 0.5, 0), trigger=True),
+                           {"type": "SpringS", "force": force, "sound": "Audio/spring"}],
+            "children": [shape("Base", "Box", (0, 0.04, 0), (width, 0.08, 2.2), "Materials/Course Pillar"),
+                         shape("Coil", "Box", (0, 0.14, 0), (width - 0.4, 0.12, 1.6), "Materials/Spring"),
+                         glow("Top", "Box", (0, 0.22, 0), (width - 0.2, 0.04, 2.0), "#E6FF3AFF")]
+            + [chevron(f"Arrow {k}", (-width / 3 + k * width / 3, 0.25, 0), "#FFFFFFFF") for k in range(3)]}
+
+
+def bezier(controls, count):
+    p0, p1, p2, p3 = controls
+    out = []
+    for k in range(count):
+        t = k / (count - 1)
+        u = 1 - t
+        out.append(tuple(u ** 3 * p0[i] + 3 * t * u * u * p1[i] + 3 * t * t * u * p2[i] + t ** 3 * p3[i]
+                         for i in range(3)))
+    return out
+
+
+def shuttle(name, centre, deck, sweep, arc):
+    """A platform sliding across the road in the middle of a gap; riding on, the rider is carried."""
+    if arc:
+        controls = [(-sweep, 0, 0), (-sweep / 3, -arc * 4 / 3, 0), (sweep / 3, -arc * 4 / 3, 0), (sweep, 0, 0)]
+        points = bezier(controls, 9)
+    else:
+        points = [(-sweep, 0, 0), (sweep, 0, 0)]
+    route = {"name": "Route", "children": [{"name": f"P{k}", "position": vec(q)} for k, q in enumerate(points)]}
+    if arc:
+        route["children"] += [{"name": f"C{k}", "position": vec(q)} for k, q in enumerate(controls)]
+        route["components"] = [{"type": "BizierRouteS", "controlPoints": [f"{name}/Route/C{k}" for k in range(4)],
+                                "pointParents": f"{name}/Route", "numOfPoint": 9, "pointTag": "ShuttlePoint"}]
+    platform = {"name": "Platform", "position": vec(points[0]),
+                "components": [{"type": "MoveObjectS", "points": [f"{name}/Route/P{k}" for k in range(len(points))],
+                                "pointParent": f"{name}/Route", "timeMove": 2.5}],
+                "children": [
+                    {"name": "Deck", "layer": GROUND, "position": [0, -0.5, 0],
+                     "components": [box_collider((6, 1, deck))],
+                     "children": [shape("Look", "Box", (0, 0, 0), (6, 1, deck), "Materials/Course Ledge",
+                                        "#FFE07AFF")]},
+                    {"name": "Zone", "position": [0, 1.2, 0],
+                     "components": [box_collider((6, 2.4, deck), trigger=True), {"type": "MovingZoneS"},
+                                    {"type": "TransporterS", "guide": f"{name}/Platform/Guide"}]},
+                    {"name": "Guide", "position": [0, 2.6, 0], "children": [
+                        {"name": "Bob", "components": [{"type": "YoYoAnimation", "distance": 0.5, "timeDo": 0.6}],
+                         "children": [glow("Arrow", "Box", (0, 0, 0), (0.6, 0.6, 0.6), "#FFE03AFF", [45, 0, 45])]}]}]}
+    return {"name": name, "position": vec(centre), "children": [route, platform]}
+
+
+def ship(name, seg):
+    """A ship that waits at the near edge of a wide gap and sails across once the rider is aboard."""
+    deck, beam = 10.0, 8.0
+    y, z0, z1 = seg.y0, seg.z0, seg.z1
+    berth, far = (0, y, z0 + deck / 2), (0, y, z1 - deck / 2)
+    rel = lambda p: vec((p[0], p[1] - y, p[2] - z0))
+    hull = [
+        {"name": "Deck", "layer": GROUND, "position": [0, -0.5, 0], "components": [box_collider((beam, 1, deck))],
+         "children": [shape("Look", "Box", (0, 0, 0), (beam, 1, deck), "Materials/Hull")]},
+        {"name": "Bow Rail", "layer": GROUND, "position": [0, 0.45, deck / 2 - 0.25],
+         "components": [box_collider((beam, 0.9, 0.5))],
+         "children": [glow("Look", "Box", (0, 0, 0), (beam, 0.9, 0.5), "#FFB03AFF")]},
+        {"name": "Rail Left", "layer": GROUND, "position": [-beam / 2 + 0.15, 0.35, 0],
+         "components": [box_collider((0.3, 0.7, deck))],
+         "children": [shape("Look", "Box", (0, 0, 0), (0.3, 0.7, deck), "Materials/Metal")]},
+        {"name": "Rail Right", "layer": GROUND, "position": [beam / 2 - 0.15, 0.35, 0],
+         "components": [box_collider((0.3, 0.7, deck))],
+         "children": [shape("Look", "Box", (0, 0, 0), (0.3, 0.7, deck), "Materials/Metal")]},
+        {"name": "Zone", "position": [0, 1.2, 0],
+         "components": [box_collider((beam, 2.4, deck), trigger=True), {"type": "MovingZoneS"}]},
+        {"name": "Guide", "position": [0, 3.2, 0], "children": [
+            {"name": "Bob", "components": [{"type": "YoYoAnimation", "distance": 0.5, "timeDo": 0.6}],
+             "children": [glow("Arrow", "Box", (0, 0, 0), (0.7, 0.7, 0.7), "#FFB03AFF", [45, 0, 45])]}]}]
+    vessel = {"name": "Vessel", "position": rel(berth),
+              "components": [box_collider((beam, 2.4, deck), (0, 1.2, 0), trigger=True),
+                             {"type": "ShipS", "guide": f"{name}/Vessel/Guide", "speed": 7, "rotationSpeed": 3,
+                              "movePointParent": f"{name}/Route",
+                              "movePoints": [f"{name}/Route/Berth", f"{name}/Route/Landing"]}],
+              "children": hull}
+    route = {"name": "Route", "children": [{"name": "Berth", "position": rel(berth)},
+                                           {"name": "Landing", "position": rel(far)}]}
+    return {"name": name, "position": vec((0, y, z0)), "children": [route, vessel]}
+
+
+# ---------------------------------------------------------------------------------------------------
+# Prefabs
+
+
+def effect(name, colours, count, speed, size, lifetime, gravity=0.0, angle=180, life=1.5):
+    """A pooled one-shot burst."""
+    return {"name": name, "components": [
+        {"type": "RecyclableObject", "isAutoRecycle": True, "timeAutoRecycle": life},
+        {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "duration": 0.2, "maxParticles": count,
+         "rateOverTime": 0, "bursts": [{"time": 0, "count": count}], "startLifetime": lifetime,
+         "startSpeed": speed, "startSize": size, "startColor": colours[0], "startColor2": colours[1],
+         "gravityModifier": gravity, "shapeAngle": angle, "shapeRadius": 0.4, "simulationSpace": "World"}]}
+
+
+def write_prefabs():
+    write("Prefabs/Coin", {"name": "Coin", "components": [
+        {"type": "SphereCollider", "radius": 0.6, "isTrigger": True},
+        {"type": "CoinS", "rewardValue": 1, "collectSound": "Audio/coin"}],
+        "children": [shape("Face", "Cylinder", (0, 0, 0), (0.7, 0.09, 0.7), "Materials/Coin", rot=[90, 0, 0],
+                           static=True),
+                     shape("Rim", "Cylinder", (0, 0, 0), (0.5, 0.1, 0.5), "Materials/Glow", "#FFF2A0FF", [90, 0, 0],
+                           shadows=False, static=True)]})
+    gift_look = [shape("Base", "Cylinder", (0, 0.1, 0), (2.2, 0.2, 2.2), "Materials/Metal", static=True),
+                 shape("Ring", "Cylinder", (0, 0.22, 0), (2.0, 0.04, 2.0), "Materials/Glow", "#FFFFFFFF",
+                       shadows=False, static=True)]
+    write("Prefabs/Level/Booster Point", {
+        "name": "Booster Point",
+        "components": [{"type": "SphereCollider", "radius": 1.3, "center": [0, 1.2, 0], "isTrigger": True},
+                       {"type": "GetBoosterPointS", "main": ".", "modelParent": "Icon"}],
+        "children": gift_look + [
+            {"name": "Icon", "position": [0, 1.3, 0],
+             "components": [{"type": "MeshFilter", "primitive": "Capsule"},
+                            {"type": "MeshRenderer", "material": "Materials/Glow", "castShadows": False,
+                             "isStatic": True}],
+             "scale": [0.7, 1.1, 0.7]}]})
+    write("Prefabs/Level/Skin Point", {
+        "name": "Skin Point",
+        "components": [{"type": "SphereCollider", "radius": 1.3, "center": [0, 1.2, 0], "isTrigger": True},
+                       {"type": "GetSkinPointS", "main": ".", "modelParent": "Model"}],
+        "children": [shape("Base", "Cylinder", (0, 0.1, 0), (2.2, 0.2, 2.2), "Materials/Metal", static=True),
+                     shape("Ring", "Cylinder", (0, 0.22, 0), (2.0, 0.04, 2.0), "Materials/Glow", "#FF4AD0FF",
+                           shadows=False, static=True),
+                     {"name": "Model", "position": [0, 0.25, 0], "rotation": [0, 180, 0],
+                      "components": [{"type": "SpinningAnim", "spinY": True, "timeDo": 4}]},
+                     label("Label", (0, 2.8, 0), "NEW SKIN", "#FF8AE0FF")]})
+    write(EFFECTS["burst"], effect("Checkpoint Burst", ("#3CFF8CFF", "#FFFFFFFF"), 60, {"min": 4, "max": 9},
+                                   {"min": 0.15, "max": 0.35}, {"min": 0.6, "max": 1.2}, 0.6, 70))
+    write(EFFECTS["shards"], effect("Glass Shards", ("#BFF4FFFF", "#FFFFFF80"), 50, {"min": 2, "max": 6},
+                                    {"min": 0.1, "max": 0.3}, {"min": 0.6, "max": 1.0}, 1.5))
+    write(EFFECTS["puff"], effect("Crumble Puff", ("#B46CFFC0", "#6A4A8A80"), 40, {"min": 1, "max": 3},
+                                  {"min": 0.3, "max": 0.6}, {"min": 0.5, "max": 0.9}, 0.3))
+    write(EFFECTS["blast"], effect("Bomb Blast", ("#FFE03AFF", "#FF3A1AFF"), 80, {"min": 5, "max": 12},
+                                   {"min": 0.2, "max": 0.5}, {"min": 0.3, "max": 0.7}, 0.4))
+    write(EFFECTS["sparks"], effect("Trap Sparks", ("#FF2A3AFF", "#FFD0A0FF"), 40, {"min": 3, "max": 7},
+                                    {"min": 0.08, "max": 0.18}, {"min": 0.3, "max": 0.6}, 1.0))
+
+
+# ---------------------------------------------------------------------------------------------------
+# Worlds
 
 
 def write(path, data):
@@ -150,10 +863,36 @@ def write(path, data):
         f.write("\n")
 
 
+# Objects that move, fade or scale keep their own draw calls; everything else joins the static batches.
+MOVING = {"MoveObjectS", "ShipS", "Rigidbody", "SpringAnimation", "YoYoAnimation", "SpinningAnim"}
+
+
+def batch_statics(obj):
+    types = [c["type"] for c in obj.get("components", [])]
+    if MOVING.intersection(types):
+        return
+    for c in obj.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c["isStatic"] = True
+    for child in obj.get("children", []):
+        # A pane's own look fades out; its frame does not.
+        if "GlassS" in types and child["name"] == "Look":
+            continue
+        batch_statics(child)
+
+
+def to_stage_frame(obj, start):
+    """Top-level dynamic objects are built in world coordinates; the dynamic part's origin is the stage start."""
+    z0, y0 = start
+    x, y, z = obj.get("position", [0, 0, 0])
+    obj["position"] = vec((x, y - y0, z - z0))
+    return obj
+
+
 def build_world(w):
     z, y = 0.0, 0.0
     children, stage_refs, checkpoint_refs = [], [], []
-    for i, segments in enumerate(w["stages"]):
+    for i, stage in enumerate(w["stages"]):
         sid = w["stage_prefix"] + str(i + 1)
         sname = f"Stage {i + 1}"
         base = f"{sname}/CheckPoint"
@@ -161,19 +900,28 @@ def build_world(w):
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [WIDTH, 4, 1],
                                  "center": [0, 2, 0.5]},
                                 {"type": "CheckPointS", "Stage": "Datas/Stages/" + sid,
+                                 "particle": EFFECTS["burst"], "reachAudio": "Audio/checkpoint",
                                  "StartPoint": f"{base}/StartPoint", "main": f"{base}/Main",
                                  "unlockedGroup": f"{base}/Main/Unlocked", "lockedGroup": f"{base}/Main/Locked"}],
                  "children": [{"name": "StartPoint", "position": [0, 0.05, 1.5]},
                               {"name": "Main", "position": [0, 0, 0.5], "children": [
                                   mark("Unlocked", "#3CFF8CFF"), mark("Locked", "#FF4A5AFF")]}]}
-        pieces, z, y = build_stage(segments, z, y, w["edge"])
+        builder = StageBuilder(z, y, w["edge"])
+        builder.build(stage["course"])
+        builder.place(stage.get("objects", []))
+        z, y = builder.z, builder.y
         children.append({"name": sname,
                          "components": [{"type": "StageS", "Data": "Datas/Stages/" + sid,
                                          "CheckPoint": f"{sname}/CheckPoint"}],
-                         "children": [start, {"name": "Course", "children": pieces}]})
+                         "children": [start, {"name": "Course", "children": builder.pieces}]})
         stage_refs.append(sname)
         checkpoint_refs.append(f"{sname}/CheckPoint")
-        write(f"Stage Dynamic/{w['stage_names'][i]} Dynamic", {"name": w["stage_names"][i] + " Dynamic"})
+        sz, sy = builder.start
+        for o in builder.dynamic:
+            batch_statics(o)
+        write(f"Stage Dynamic/{w['stage_names'][i]} Dynamic",
+              {"name": w["stage_names"][i] + " Dynamic", "position": [0, r(sy), r(sz)],
+               "children": [to_stage_frame(o, builder.start) for o in builder.dynamic]})
     # A last stretch of road up to the gate.
     children.append({"name": "Finish", "children": [
         slab("Road", "Materials/Course Ground", w["edge"], (0, y - 0.5, z + 6), (WIDTH, 1, 12)),
@@ -197,5 +945,7 @@ def build_world(w):
     write(f"Baked World/{w['name']} Baked", {"name": w["name"] + " Baked", "children": towers})
 
 
-for world in WORLDS:
-    build_world(world)
+if __name__ == "__main__":
+    write_prefabs()
+    for world in WORLDS:
+        build_world(world)
