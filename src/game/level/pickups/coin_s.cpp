@@ -2,10 +2,13 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "game/managers/data_manager_s.h"
 #include "kodo/audio/audio_manager.h"
 
 void CoinS::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Player")) return;
   sceneObject().SetActive(false);
+  // A coin on the course is worth what it says; one icon flies to the bar.
+  if (rewardValue > 0) DataManagerS::GetCoin(rewardValue, 1);
   if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->PlaySFX(collectSound);
 }

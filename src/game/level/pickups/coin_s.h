@@ -1,7 +1,6 @@
 #pragma once
-// A pooled coin on the course: touching it as the player hides it with a sound. It is shown again
-// when the pool hands it out anew (the stage's dynamic objects loaded again). rewardValue is authored
-// only; nothing credits it yet.
+// A pooled coin on the course: touching it as the player hides it with a sound and credits its
+// value. It is shown again when the pool hands it out anew (the stage's dynamic objects loaded again).
 #include <string>
 
 #include "engine/assets/type_registry.h"

@@ -13,6 +13,7 @@
 #include "game/level/pickups/coin_s.h"
 #include "game/level/pickups/get_booster_point_s.h"
 #include "game/level/pickups/get_skin_point_s.h"
+#include "game/managers/data_manager_s.h"
 #include "game/player/player_fixture.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/pool/pool_objects.h"
@@ -90,7 +91,9 @@ class PickupsTest : public player_test::PlayerFixture {
 TEST_F(PickupsTest, CoinIsCollectedOnceAndShownAgainWhenThePoolHandsItOut) {
   CoinS* prototype = Volume<CoinS>("Coin", {kLane, 0, 40});
   prototype->collectSound = "Audio/coin";
+  prototype->rewardValue = 5;
   prototype->sceneObject().SetActive(false);
+  DataManagerS::SetCoin(10);
   auto& pool = *KodoExtension::PoolObjects::Ins();
   const Vector3 at{kLane, 1, 30};
   CoinS* coin = pool.Spawn(prototype, at);
@@ -102,8 +105,10 @@ TEST_F(PickupsTest, CoinIsCollectedOnceAndShownAgainWhenThePoolHandsItOut) {
   EXPECT_FALSE(coin->sceneObject().activeSelf());
   EXPECT_EQ(audio->sfxPlayed(), before + 1);
   EXPECT_EQ(audio->lastSfx(), "Audio/coin");
+  EXPECT_EQ(DataManagerS::Coin(), 15);
   RideThrough({kLane, 0, 30});  // nothing left to touch
   EXPECT_EQ(audio->sfxPlayed(), before + 1);
+  EXPECT_EQ(DataManagerS::Coin(), 15);
 
   // The stage's objects placed anew: the same coin back in place, and collectable again.
   coin->Recycle();
@@ -114,6 +119,7 @@ TEST_F(PickupsTest, CoinIsCollectedOnceAndShownAgainWhenThePoolHandsItOut) {
   RideThrough({kLane, 0, 30});
   EXPECT_FALSE(again->sceneObject().activeSelf());
   EXPECT_EQ(audio->sfxPlayed(), before + 2);
+  EXPECT_EQ(DataManagerS::Coin(), 20);
 }
 
 TEST_F(PickupsTest, CoinTouchedByAnythingButThePlayerStays) {
