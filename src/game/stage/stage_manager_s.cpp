@@ -189,16 +189,36 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
 
   co_await engine::WaitRealSeconds(0.5f);
   if (showGUI) gui->Close<LoadWorldGUIS>();
-  if (checkPoints_.empty()) {
+  const bool entered = !checkPoints_.empty();
+  if (!entered) {
     engine::Log::Error("StageManagerS: world \"" + world->Name + "\" has no checkpoint; it is not entered");
   } else if (finish) {
     finishing_ = true;
     finish();
     finishing_ = false;
   }
-  if (PlayerS* p = ThePlayer(); p && !checkPoints_.empty()) p->IsActivated = p->IsComplete();
+  if (PlayerS* p = ThePlayer(); p && entered) p->IsActivated = p->IsComplete();
   OnLoadWorldComplete.Invoke(world);
   isLoadingWorld_ = false;
+  if (!entered) FallBackFrom(world, showGUI);
+}
+
+void StageManagerS::FallBackFrom(WorldDataS* failed, bool showGUI) {
+  ListWorldDataS* worlds = Catalogue();
+  WorldDataS* first = worlds && !worlds->Datas().empty() ? worlds->Datas().front() : nullptr;
+  if (!first || first == failed) {
+    // Nothing else to enter: the start goes on (with the player inactive) instead of waiting forever.
+    isInitilized_ = true;
+    return;
+  }
+  engine::Log::Error("StageManagerS: going to the first checkpoint of \"" + first->Name + "\" instead");
+  engine::Ref<StageManagerS> self(this);
+  Load(first, showGUI, [self] {
+    if (StageManagerS* s = self.Get()) {
+      s->GoFirstStage();
+      s->isInitilized_ = true;
+    }
+  });
 }
 
 engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {

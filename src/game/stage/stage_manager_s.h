@@ -62,6 +62,9 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   engine::Routine Initialise();
   engine::Routine LoadWorld(WorldDataS* world, bool showGUI, std::function<void()> finish);
   engine::Routine InnerLoad(WorldDataS* world);
+  /// After a world that could not be entered: the first world's first checkpoint instead, so the game
+  /// never waits on a world it cannot enter.
+  void FallBackFrom(WorldDataS* failed, bool showGUI);
   /// Waits for an asynchronous template request; the template or null (logged by the loader).
   engine::Routine Request(std::string path, engine::SceneObject** out);
   void Step();
