@@ -1,14 +1,12 @@
-// A scripted ride through the game as shipped: the main scene, the first world and a replayed input
-// file (tests/fixtures/rides). The rider crosses the first two stages, which unlock and are saved as he
-// reaches their ends, with the reward a moment later (a point for the next vehicle, then the stage-clear
-// screen, whose continue button he taps), and dies on the laser that opens the third stage; the death
-// screen follows a second of real time later.
+// Scripted rides through the game as shipped: the main scene, the worlds and replayed input files
+// (tests/fixtures/rides), checked from what the game does frame by frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -33,6 +31,7 @@
 #include "game/managers/settings_store_keys_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
+#include "game/stage/stage_manager_s.h"
 #include "kodo/gui/gui_controller.h"
 
 namespace {
@@ -60,27 +59,63 @@ struct Progress {
   double at = 0;
 };
 
-TEST(WorldRideTest, FirstStagesUnlockRewardAndATrapKills) {
-  const char* fixtures = std::getenv("VL_TEST_FIXTURES");
-  ASSERT_NE(fixtures, nullptr);
-  engine::InputReplayer ride;
-  std::string error;
-  ASSERT_TRUE(ride.Load(std::string(fixtures) + "/rides/neon_city_first_stages.jsonl", error)) << error;
+// The shipped scene with a fresh progress store (the player named, so no naming screen), analytics
+// written to a temp folder and error lines collected; Ride replays a file of tests/fixtures/rides and
+// calls `watch` before every frame.
+class WorldRideTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vl_world_ride_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    API::LogEvent::FirebaseLogger::SetDataDirectory(dir_.string());
+    Game::Install();
+    engine::SettingsStore::SetCurrent(&store);
+    store.SetString(SettingsStoreKeysS::UserName, "Rider");
+    engine::Log::SetStderr(false);
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    engine::Log::RemoveSink(sink_);
+    engine::Log::SetStderr(true);
+    engine::SettingsStore::SetCurrent(nullptr);
+    API::LogEvent::FirebaseLogger::SetDataDirectory("");
+    std::filesystem::remove_all(dir_);
+  }
 
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vl_world_ride_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  API::LogEvent::FirebaseLogger::SetDataDirectory(dir.string());
-  Game::Install();
+  void Ride(const std::string& file, const std::function<void()>& watch) {
+    const char* fixtures = std::getenv("VL_TEST_FIXTURES");
+    ASSERT_NE(fixtures, nullptr);
+    engine::InputReplayer ride;
+    std::string error;
+    ASSERT_TRUE(ride.Load(std::string(fixtures) + "/rides/" + file, error)) << error;
+    engine::Runtime rt;
+    ASSERT_TRUE(engine::LoadScene("Scenes/Main"));
+    engine::LoopOptions loop;
+    loop.frames = ride.lastFrame() + 60;
+    loop.deterministicLoads = true;
+    loop.beforeFrame = [&] {
+      ride.DeliverUpcoming();
+      watch();
+    };
+    rt.Run(loop);
+  }
+
+  static PlayerS* Player() { return GameplayManagerS::Ins() ? GameplayManagerS::Ins()->Player() : nullptr; }
+
   engine::MemorySettingsStore store;
-  engine::SettingsStore::SetCurrent(&store);
-  store.SetString(SettingsStoreKeysS::UserName, "Rider");
-  engine::Log::SetStderr(false);
   std::vector<std::string> errors;
-  const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Error) errors.emplace_back(line);
-  });
 
+ private:
+  std::filesystem::path dir_;
+  int sink_ = 0;
+};
+
+// The first two stages unlock and are saved as the rider reaches their ends, with the reward a moment
+// later (a point for the next vehicle, then the stage-clear screen, whose continue button he taps); then
+// he dies on the laser that opens the third stage, and the death screen follows a real second later.
+TEST_F(WorldRideTest, FirstStagesUnlockRewardAndATrapKills) {
   std::vector<Reached> reached;
   std::vector<std::string> reachEvents;
   auto events = API::LogEvent::FirebaseLogger::OnLogEventCalled.Subscribe(
@@ -95,43 +130,29 @@ TEST(WorldRideTest, FirstStagesUnlockRewardAndATrapKills) {
   std::optional<double> died, clearOpened, playBack, ripOpened;
   float trapDistance = 1e9f;
   std::vector<Progress> vehicle;
-  {
-    engine::Runtime rt;
-    ASSERT_TRUE(engine::LoadScene("Scenes/Main"));
-    VehicleDataS* nextBike = nullptr;
-    engine::LoopOptions loop;
-    loop.frames = ride.lastFrame() + 60;
-    loop.deterministicLoads = true;
-    loop.beforeFrame = [&] {
-      ride.DeliverUpcoming();
-      const double now = engine::Time::realtimeSinceStartup();
-      if (!clearOpened && IsOpen("ClearStageGUIS")) clearOpened = now;
-      if (clearOpened && !playBack && !IsOpen("ClearStageGUIS") && IsOpen("PlayGUIS")) playBack = now;
-      if (!ripOpened && IsOpen("RipGUIS")) ripOpened = now;
-      const PlayerS* player = GameplayManagerS::Ins() ? GameplayManagerS::Ins()->Player() : nullptr;
-      if (!died && player && !player->IsAlive) {
-        died = now;
-        std::vector<TrapS*> traps;
-        engine::FindObjectsOfType(traps);
-        for (const TrapS* trap : traps)
-          trapDistance = std::min(
-              trapDistance, (trap->transform().position() - player->transform().position()).Magnitude());
-      }
-      DataManagerS* data = DataManagerS::Ins();
-      if (!nextBike && data && data->IsLoaded())
-        nextBike = dynamic_cast<VehicleDataS*>(data->BikeDatas()->LockedSkin());
-      if (nextBike && (vehicle.empty() || vehicle.back().value != nextBike->UnlockProgress()))
-        vehicle.push_back({nextBike->UnlockProgress(), now});
-    };
-    rt.Run(loop);
-  }
+  VehicleDataS* nextBike = nullptr;
+  Ride("neon_city_first_stages.jsonl", [&] {
+    const double now = engine::Time::realtimeSinceStartup();
+    if (!clearOpened && IsOpen("ClearStageGUIS")) clearOpened = now;
+    if (clearOpened && !playBack && !IsOpen("ClearStageGUIS") && IsOpen("PlayGUIS")) playBack = now;
+    if (!ripOpened && IsOpen("RipGUIS")) ripOpened = now;
+    const PlayerS* player = Player();
+    if (!died && player && !player->IsAlive) {
+      died = now;
+      std::vector<TrapS*> traps;
+      engine::FindObjectsOfType(traps);
+      for (const TrapS* trap : traps)
+        trapDistance = std::min(trapDistance,
+                                (trap->transform().position() - player->transform().position()).Magnitude());
+    }
+    DataManagerS* data = DataManagerS::Ins();
+    if (!nextBike && data && data->IsLoaded())
+      nextBike = dynamic_cast<VehicleDataS*>(data->BikeDatas()->LockedSkin());
+    if (nextBike && (vehicle.empty() || vehicle.back().value != nextBike->UnlockProgress()))
+      vehicle.push_back({nextBike->UnlockProgress(), now});
+  });
   CheckPointS::OnUnlockStage.Unsubscribe(unlocks);
   API::LogEvent::FirebaseLogger::OnLogEventCalled.Unsubscribe(events);
-  engine::Log::RemoveSink(sink);
-  engine::Log::SetStderr(true);
-  engine::SettingsStore::SetCurrent(nullptr);
-  API::LogEvent::FirebaseLogger::SetDataDirectory("");
-  std::filesystem::remove_all(dir);
 
   EXPECT_TRUE(errors.empty()) << errors.front();
   // Both stage ends reached, each unlocked, saved and counted at once and reported.
@@ -159,6 +180,32 @@ TEST(WorldRideTest, FirstStagesUnlockRewardAndATrapKills) {
   EXPECT_LT(trapDistance, 2.0f) << "killed by a trap";
   ASSERT_TRUE(ripOpened.has_value());
   EXPECT_NEAR(*ripOpened - *died, 1.0, 2 * kFrame);
+}
+
+// The first world's last stage ridden to its end: the ship, the glass, the spring bomb over the gap and
+// the spring wall, then the gate, which loads the second world and puts the rider at its first checkpoint.
+TEST_F(WorldRideTest, TheLastStageOfTheFirstWorldEndsInTheGateToTheSecond) {
+  for (int i = 2; i <= 6; ++i) store.SetInt("FEATURE_UNLOCKED_neon_city_" + std::to_string(i), 1);
+  std::vector<std::string> loaded;
+  auto done = StageManagerS::OnLoadWorldComplete.Subscribe([&](WorldDataS* w) { loaded.push_back(w->ID); });
+  bool diedOnTheWay = false, loadingScreen = false;
+  std::optional<engine::Vector3> firstInWorld2;
+  Ride("neon_city_6_to_the_gate.jsonl", [&] {
+    const PlayerS* player = Player();
+    if (!player) return;
+    diedOnTheWay = diedOnTheWay || !player->IsAlive;
+    loadingScreen = loadingScreen || IsOpen("LoadWorldGUIS");
+    if (!firstInWorld2 && loaded.size() == 2) firstInWorld2 = player->transform().position();
+  });
+  StageManagerS::OnLoadWorldComplete.Unsubscribe(done);
+
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_FALSE(diedOnTheWay);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"neon_city", "canyon_run"}));
+  EXPECT_TRUE(loadingScreen) << "the gate's load shows the loading screen";
+  ASSERT_TRUE(firstInWorld2.has_value());
+  EXPECT_NEAR(firstInWorld2->z, 1.5f, 0.2f) << "at the first checkpoint's start point";
+  EXPECT_NEAR(firstInWorld2->y, 0.05f, 0.2f);
 }
 
 }  // namespace
