@@ -105,7 +105,7 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int siblingIndex) {
     if (siblingIndex >= 0) transform_->SetSiblingIndex(siblingIndex);
     return;
   }
-  Transform::NoteHierarchyChange();
+  Transform::NoteParentChange();
   for (SceneObject* p = newParent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant " + newParent->name_);

@@ -35,6 +35,21 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+  const Transform* p = parent();
+  if (!p) {
+    position = localPosition_;
+    rotation = localRotation_;
+    scale = localScale_;
+    return;
+  }
+  p->GetWorldPose(position, rotation, scale);
+  // The same steps as TransformPoint, rotation() and lossyScale() level by level, so the values match.
+  position = position + rotation * Vector3::Scale(scale, localPosition_);
+  rotation = (rotation * localRotation_).Normalized();
+  scale = Vector3::Scale(scale, localScale_);
+}
+
 Vector3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->TransformPoint(localPosition_) : localPosition_;
@@ -51,14 +66,21 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  // One walk of the chain: asking position(), rotation() and lossyScale() apart walked it once per
+  // level above, for every level.
+  Vector3 p, s;
+  Quaternion q;
+  GetWorldPose(p, q, s);
+  return p + q * Vector3::Scale(s, local);
 }
 
 static float SafeInverse(float v) { return (v > -1e-8f && v < 1e-8f) ? 0.0f : 1.0f / v; }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Vector3 s = lossyScale();
-  const Vector3 local = Quaternion::Inverse(rotation()) * (world - position());
+  Vector3 p, s;
+  Quaternion q;
+  GetWorldPose(p, q, s);
+  const Vector3 local = Quaternion::Inverse(q) * (world - p);
   return {local.x * SafeInverse(s.x), local.y * SafeInverse(s.y), local.z * SafeInverse(s.z)};
 }
 

@@ -26,6 +26,8 @@ class Transform final : public Component {
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
   void SetPositionAndRotation(Vector3 p, Quaternion q);
+  /// position(), rotation() and lossyScale() at once, in one walk of the parent chain.
+  void GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const;
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
@@ -63,6 +65,12 @@ class Transform final : public Component {
   /// of their objects while it stands still.
   static std::uint64_t anyChangeStamp() { return anyStamp_; }
   static void NoteHierarchyChange() { ++anyStamp_; }
+  /// Grows whenever any object changes parent.
+  static std::uint64_t parentingStamp() { return parentingStamp_; }
+  static void NoteParentChange() {
+    ++parentingStamp_;
+    ++anyStamp_;
+  }
 
  private:
   Vector3 localPosition_{};
@@ -70,6 +78,7 @@ class Transform final : public Component {
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
   static inline std::uint64_t anyStamp_ = 0;
+  static inline std::uint64_t parentingStamp_ = 0;
   void Touch();
 };
 

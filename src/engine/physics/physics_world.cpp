@@ -36,9 +36,37 @@ std::vector<Registration>& Registry() {
   return registry;
 }
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+  Vector3 p, s;
+  Quaternion q;
+  t.GetWorldPose(p, q, s);
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+
+// A volume without a body of its own that rests on or among scenery would otherwise cost a contact
+// test against every piece it overlaps on every step, for reports that are never sent: keep only the
+// pairs that can collide or report (the same rule FindContacts applies).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const bool volumeA = btGhostObject::upcast(oa) != nullptr, volumeB = btGhostObject::upcast(ob) != nullptr;
+    if (!volumeA && !volumeB) return true;
+    if (volumeA && volumeB) return false;
+    return Moves(volumeA ? oa : ob) || Moves(volumeA ? ob : oa);
+  }
+  // A rigid body, or a volume carried by one; static scenery and free volumes do not.
+  static bool Moves(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObject) return true;
+    if (o->getUserIndex() != kColliderObject) return true;  // not ours: keep
+    return static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody() != nullptr;
+  }
+};
 
 }  // namespace
 
@@ -82,6 +110,8 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
+  pairFilter_ = std::make_unique<PairFilter>();
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   world_->setGravity(ToBt(gravity_));
   // Scenery that code moves updates its own box (SyncToBullet); the rest never changes.
   world_->setForceUpdateAllAabbs(false);
@@ -229,8 +259,12 @@ void PhysicsWorld::Attach(Collider& c) {
   c.object_->setUserIndex(kColliderObject);
   c.object_->setUserPointer(&c);
   c.object_->setWorldTransform(PoseOf(c));
-  if (c.isTrigger) {
+  if (c.isTrigger && c.owner_) {
     c.object_->setActivationState(DISABLE_DEACTIVATION);
+  } else if (c.isTrigger) {
+    // A free volume is scenery too: Bullet need not refresh its box every step (SyncToBullet moves
+    // it), and bodies never sleep, so its pairs with them are still tested.
+    c.object_->setActivationState(ISLAND_SLEEPING);
   } else {
     // Asleep and static: pairs of two scenery pieces are never tested, only those with a moving body.
     c.object_->setCollisionFlags(c.object_->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
@@ -275,10 +309,10 @@ void PhysicsWorld::RemoveFromBullet(btCollisionObject& o, bool body) {
 }
 
 btTransform PhysicsWorld::PoseOf(const Collider& c) {
-  const Transform& t = c.transform();
-  const Quaternion q = t.rotation();
-  const Vector3 p = t.position() + q * Vector3::Scale(c.center, t.lossyScale());
-  return btTransform(ToBt(q), ToBt(p));
+  Vector3 p, s;
+  Quaternion q;
+  c.transform().GetWorldPose(p, q, s);
+  return btTransform(ToBt(q), ToBt(p + q * Vector3::Scale(c.center, s)));
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
@@ -371,13 +405,16 @@ void PhysicsWorld::SyncToBullet() {
   // Nothing moved since the last sync: casts within one step need not rescan the scenery.
   if (Transform::anyChangeStamp() == syncedStamp_) return;
   syncedStamp_ = Transform::anyChangeStamp();
+  // Moves alone cannot put a collider under a body: look for an owner only after some re-parenting.
+  const bool reparented = Transform::parentingStamp() != syncedParenting_;
+  syncedParenting_ = Transform::parentingStamp();
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
     const std::uint64_t stamp = c->transform().changeStamp();
     if (stamp != c->stamp_) {
       c->stamp_ = stamp;
       // Re-parented under a body: it becomes one of the body's parts at the next flush.
-      if (!c->isTrigger && !c->owner_ && OwnerOf(*c)) structureDirty_ = true;
+      if (reparented && !c->isTrigger && !c->owner_ && OwnerOf(*c)) structureDirty_ = true;
       const Vector3 scale = c->transform().lossyScale();
       if (!(scale == c->builtScale_)) {
         c->builtScale_ = scale;

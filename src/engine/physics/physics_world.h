@@ -17,6 +17,7 @@ class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btGhostPairCallback;
+struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btTransform;
@@ -102,6 +103,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btGhostPairCallback> ghostCallback_;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   Vector3 gravity_{0, -9.81f, 0};
@@ -111,6 +113,8 @@ class PhysicsWorld {
   bool structureDirty_ = false;
   // Transform::anyChangeStamp() at the last SyncToBullet.
   std::uint64_t syncedStamp_ = ~0ull;
+  // Transform::parentingStamp() at the last SyncToBullet.
+  std::uint64_t syncedParenting_ = ~0ull;
   std::vector<Contact> contacts_, next_;
 };
 
