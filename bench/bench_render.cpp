@@ -180,6 +180,8 @@ void Report(benchmark::State& state, const engine::RenderStats& s) {
   state.counters["shadowDraws"] = s.shadowDrawCalls;
   state.counters["triangles"] = s.triangles;
   state.counters["particles"] = s.particles;
+  state.counters["dynamicBatches"] = s.dynamicBatches;
+  state.counters["dynBatchedRenderers"] = s.dynamicBatchedRenderers;
   state.counters["allocsPerFrame"] = static_cast<double>(s.allocations);
   state.counters["bufferGrowths"] = s.bufferGrowths;
   state.counters["prepareMs"] = s.prepareMs;

@@ -13,6 +13,19 @@ const void* Offset(std::size_t bytes) {
 
 bool Alive(std::uint64_t generation) { return gl::Loaded() && gl::Generation() == generation; }
 
+// MeshVertex attributes of the bound vertex array and buffer.
+void LitAttributes() {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  gl::api.EnableVertexAttribArray(0);
+  gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+  gl::api.EnableVertexAttribArray(1);
+  gl::api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+  gl::api.EnableVertexAttribArray(2);
+  gl::api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+  gl::api.EnableVertexAttribArray(3);
+  gl::api.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(MeshVertex, rgba)));
+}
+
 }  // namespace
 
 void GpuMesh::Upload(const MeshData& data) {
@@ -29,15 +42,7 @@ void GpuMesh::Upload(const MeshData& data) {
   gl::api.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-  constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-  gl::api.EnableVertexAttribArray(0);
-  gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-  gl::api.EnableVertexAttribArray(1);
-  gl::api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-  gl::api.EnableVertexAttribArray(2);
-  gl::api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
-  gl::api.EnableVertexAttribArray(3);
-  gl::api.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(MeshVertex, rgba)));
+  LitAttributes();
   gl::api.BindVertexArray(0);
   indexCount_ = static_cast<std::uint32_t>(data.indices.size());
   bounds_ = data.bounds;
@@ -66,14 +71,18 @@ void StreamMesh::Create() {
   gl::api.BindVertexArray(vao_);
   gl::api.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  using ui::DrawVertex;
-  constexpr auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
-  gl::api.EnableVertexAttribArray(0);
-  gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(DrawVertex, position)));
-  gl::api.EnableVertexAttribArray(1);
-  gl::api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(DrawVertex, uv)));
-  gl::api.EnableVertexAttribArray(2);
-  gl::api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(DrawVertex, rgba)));
+  if (layout_ == Layout::Lit) {
+    LitAttributes();
+  } else {
+    using ui::DrawVertex;
+    constexpr auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+    gl::api.EnableVertexAttribArray(0);
+    gl::api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(DrawVertex, position)));
+    gl::api.EnableVertexAttribArray(1);
+    gl::api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(DrawVertex, uv)));
+    gl::api.EnableVertexAttribArray(2);
+    gl::api.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(DrawVertex, rgba)));
+  }
   gl::api.BindVertexArray(0);
   vertexCapacity_ = indexCapacity_ = 0;
   generation_ = gl::Generation();
@@ -84,7 +93,7 @@ int StreamMesh::Upload(const void* vertices, std::size_t vertexCount, const std:
   if (!vao_ || !Alive(generation_)) Create();
   int growths = 0;
   gl::api.BindVertexArray(vao_);
-  const std::size_t vbytes = vertexCount * sizeof(ui::DrawVertex);
+  const std::size_t vbytes = vertexCount * VertexSize();
   gl::api.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vbytes > vertexCapacity_) {
     // Double, so a list that creeps up settles after a few frames.
@@ -103,6 +112,10 @@ int StreamMesh::Upload(const void* vertices, std::size_t vertexCount, const std:
                      GL_STREAM_DRAW);
   if (ibytes) gl::api.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices);
   return growths;
+}
+
+std::size_t StreamMesh::VertexSize() const {
+  return layout_ == Layout::Lit ? sizeof(MeshVertex) : sizeof(ui::DrawVertex);
 }
 
 void StreamMesh::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 // Vertex and index buffers on the GPU. GpuMesh holds a lit mesh uploaded once (MeshVertex layout);
-// StreamMesh is refilled every frame with UI-style vertices (position, uv, colour) and only grows.
+// StreamMesh is refilled every frame, with UI-style vertices (position, uv, colour) or lit ones, and
+// only grows.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,13 +35,18 @@ class GpuMesh {
 
 class StreamMesh {
  public:
-  StreamMesh() = default;
+  enum class Layout : std::uint8_t {
+    /// ui::DrawVertex (24 bytes: position 3f, uv 2f, rgba8).
+    Sprite,
+    /// MeshVertex, as GpuMesh takes it.
+    Lit,
+  };
+  explicit StreamMesh(Layout layout = Layout::Sprite) : layout_(layout) {}
   ~StreamMesh() { Release(); }
   StreamMesh(const StreamMesh&) = delete;
   StreamMesh& operator=(const StreamMesh&) = delete;
 
-  /// Vertices laid out as ui::DrawVertex (24 bytes: position 3f, uv 2f, rgba8). Returns how many
-  /// buffers had to grow.
+  /// Vertices in the stream's layout. Returns how many buffers had to grow.
   int Upload(const void* vertices, std::size_t vertexCount, const std::uint32_t* indices,
              std::size_t indexCount);
   void Release();
@@ -50,6 +56,8 @@ class StreamMesh {
 
  private:
   void Create();
+  std::size_t VertexSize() const;
+  Layout layout_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
   std::uint64_t generation_ = 0;

@@ -73,9 +73,11 @@ const MeshData* MeshLibrary::Data(const MeshFilter& filter, Vector3 worldScale, 
   return e && !e->data.indices.empty() ? &e->data : nullptr;
 }
 
-const GpuMesh* MeshLibrary::Gpu(const MeshFilter& filter, Vector3 worldScale, const std::string& owner) {
+const GpuMesh* MeshLibrary::Gpu(const MeshFilter& filter, Vector3 worldScale, const std::string& owner,
+                                const MeshData** data) {
   Entry* e = Find(filter, worldScale, owner);
   if (!e || e->data.indices.empty()) return nullptr;
+  if (data) *data = &e->data;
   if (!e->gpu || !e->gpu->valid()) {
     e->gpu = std::make_unique<GpuMesh>();
     e->gpu->Upload(e->data);

@@ -27,8 +27,9 @@ class MeshLibrary {
 
   /// The triangles of a filter drawn at this world scale, or nullptr when there is nothing to draw.
   const MeshData* Data(const MeshFilter& filter, Vector3 worldScale, const std::string& owner);
-  /// The same on the GPU.
-  const GpuMesh* Gpu(const MeshFilter& filter, Vector3 worldScale, const std::string& owner);
+  /// The same on the GPU; `data`, when given, receives the triangles as well.
+  const GpuMesh* Gpu(const MeshFilter& filter, Vector3 worldScale, const std::string& owner,
+                     const MeshData** data = nullptr);
 
  private:
   struct Entry {

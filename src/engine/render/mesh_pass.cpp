@@ -1,6 +1,7 @@
 #include "engine/render/mesh_pass.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -45,6 +46,8 @@ void MeshPass::Release() {
   program_.Release();
   depth_.Release();
   meshes_.Release();
+  viewBatches_.Release();
+  shadowBatch_.Release();
   statics_.MarkAllDirty();
 }
 
@@ -126,16 +129,25 @@ void MeshPass::Collect(const FrameView& view, const Frustum* shadowBox, RenderSt
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
+  small_.clear();
+  smallCasters_.clear();
   Place();
   statics_.Update(meshes_);
   auto place = [&](const DrawItem& item, const Bounds& world, bool castShadows) {
-    if (shadowBox && castShadows && shadowBox->Intersects(world)) casters_.push_back(item);
+    if (shadowBox && castShadows && shadowBox->Intersects(world)) {
+      (item.small ? smallCasters_ : casters_).push_back(item);
+    }
     if (!view.frustum.Intersects(world)) {
       ++stats.culled;
       return false;
     }
     ++stats.visible;
-    (item.material->transparent ? transparent_ : opaque_).push_back(item);
+    // Transparent ones keep their own draws: a merge could not sort between its members.
+    if (item.material->transparent) {
+      transparent_.push_back(item);
+    } else {
+      (item.small ? small_ : opaque_).push_back(item);
+    }
     return true;
   };
   for (DynamicEntry& e : dynamic_) {
@@ -147,11 +159,14 @@ void MeshPass::Collect(const FrameView& view, const Frustum* shadowBox, RenderSt
       if (!filter) continue;
     }
     Refresh(e);
-    const GpuMesh* mesh = meshes_.Gpu(*filter, e.scale, r.name());
+    const MeshData* data = nullptr;
+    const GpuMesh* mesh = meshes_.Gpu(*filter, e.scale, r.name(), &data);
     if (!mesh) continue;
     const Bounds world = mesh->bounds().Transformed(e.world);
     const Material& m = materials_.Resolve(r.material, e.material, r.name());
-    place({mesh, &e, &m, r.color, Vector3::SqrDistance(world.center, view.eye)}, world, r.castShadows);
+    DrawItem item{mesh, &e, &m, r.color, Vector3::SqrDistance(world.center, view.eye)};
+    if (DynamicBatches::Mergeable(*data, r.color)) item.small = data;
+    place(item, world, r.castShadows);
   }
   for (const auto& b : statics_.batches()) {
     if (!b->mesh.valid() || b->members.empty()) continue;
@@ -160,19 +175,70 @@ void MeshPass::Collect(const FrameView& view, const Frustum* shadowBox, RenderSt
                         Vector3::SqrDistance(b->bounds.center, view.eye)};
     if (place(item, b->bounds, b->castShadows)) ++stats.staticBatches;
   }
+  MergeSmall(stats);
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    return a.material != b.material ? std::less<>{}(a.material, b.material) : std::less<>{}(a.mesh, b.mesh);
   });
   std::sort(transparent_.begin(), transparent_.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
+void MeshPass::MergeSmall(RenderStats& stats) {
+  viewBatches_.Clear();
+  shadowBatch_.Clear();
+  std::sort(small_.begin(), small_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return std::less<>{}(a.material, b.material); });
+  for (std::size_t i = 0; i < small_.size();) {
+    std::size_t end = i + 1;
+    while (end < small_.size() && small_[end].material == small_[i].material) ++end;
+    if (end - i == 1) {
+      // Alone in its material: a merge would only add the copy.
+      opaque_.push_back(small_[i]);
+    } else {
+      DrawItem batch{nullptr, nullptr, small_[i].material, Color::White(), 0};
+      batch.batch = &viewBatches_;
+      batch.firstIndex = viewBatches_.indexCount();
+      for (std::size_t k = i; k < end; ++k) {
+        const DynamicEntry& e = *small_[k].entry;
+        viewBatches_.Append(*small_[k].small, e.world, e.normal, e.mirrored, small_[k].tint, false);
+      }
+      batch.indexCount = viewBatches_.indexCount() - batch.firstIndex;
+      opaque_.push_back(batch);
+      ++stats.dynamicBatches;
+      stats.dynamicBatchedRenderers += static_cast<int>(end - i);
+    }
+    i = end;
+  }
+  // Depth alone does not care for materials: every small caster goes into one draw.
+  if (smallCasters_.size() == 1) {
+    casters_.push_back(smallCasters_.front());
+  } else if (!smallCasters_.empty()) {
+    for (const DrawItem& item : smallCasters_) {
+      const DynamicEntry& e = *item.entry;
+      shadowBatch_.Append(*item.small, e.world, e.normal, e.mirrored, item.tint, true);
+    }
+    DrawItem batch{nullptr, nullptr, nullptr, Color::White(), 0};
+    batch.batch = &shadowBatch_;
+    batch.indexCount = shadowBatch_.indexCount();
+    casters_.push_back(batch);
+  }
+}
+
+void MeshPass::DrawGeometry(const DrawItem& item) {
+  if (item.batch) {
+    item.batch->Draw(item.firstIndex, item.indexCount);
+  } else {
+    item.mesh->Draw();
+  }
+}
+
 void MeshPass::DrawShadowCasters(const Matrix4& lightViewProjection, RenderStats& stats) {
+  if (!shadowBatch_.empty()) stats.bufferGrowths += shadowBatch_.Upload();
   depth_.Use();
   for (const DrawItem& item : casters_) {
     const Matrix4 m = item.entry ? lightViewProjection * item.entry->world : lightViewProjection;
     gl::api.UniformMatrix4fv(depthMatrix_, 1, GL_FALSE, m.m.data());
-    item.mesh->Draw();
+    DrawGeometry(item);
     ++stats.drawCalls;
     ++stats.shadowDrawCalls;
   }
@@ -180,6 +246,7 @@ void MeshPass::DrawShadowCasters(const Matrix4& lightViewProjection, RenderStats
 
 void MeshPass::DrawOpaque(const FrameView& view, const SceneLighting& light, TextureCache& textures,
                           GLuint sampler, RenderStats& stats) {
+  if (!viewBatches_.empty()) stats.bufferGrowths += viewBatches_.Upload();
   Draw(opaque_, view, light, textures, sampler, false, stats);
 }
 
@@ -232,9 +299,9 @@ void MeshPass::Draw(const CountedVector<DrawItem>& items, const FrameView& view,
                              item.entry ? item.entry->world.m.data() : kIdentity4.m.data());
     gl::api.UniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE,
                              item.entry ? item.entry->normal.data() : kIdentity3.data());
-    item.mesh->Draw();
+    DrawGeometry(item);
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(item.mesh->indexCount() / 3);
+    stats.triangles += static_cast<int>((item.batch ? item.indexCount : item.mesh->indexCount()) / 3);
   }
   gl::api.FrontFace(GL_CW);
 }

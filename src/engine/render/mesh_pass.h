@@ -1,7 +1,8 @@
 #pragma once
-// Every MeshRenderer: moving ones drawn one by one, static ones through their batches. Culls against
-// the view (and the shadow box), sorts opaque draws by material and transparent ones farthest first,
-// and draws them with the lit mesh shader; also fills the sun's shadow map.
+// Every MeshRenderer: static ones through their batches, small moving opaque ones merged each frame
+// per material, the rest one by one. Culls against the view (and the shadow box), sorts opaque draws
+// by material and transparent ones farthest first, and draws them with the lit mesh shader; also
+// fills the sun's shadow map (small casters merged into one draw there).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/counted_vector.h"
+#include "engine/render/dynamic_batches.h"
 #include "engine/render/frame_view.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/material_library.h"
@@ -66,6 +68,11 @@ class MeshPass {
     const Material* material = nullptr;
     Color tint;
     float distance = 0;
+    /// The triangles of a moving renderer small enough to merge; nullptr otherwise.
+    const MeshData* small = nullptr;
+    /// A merged batch: an index range of this stream, already in world space (mesh is nullptr).
+    const DynamicBatches* batch = nullptr;
+    std::uint32_t firstIndex = 0, indexCount = 0;
   };
   struct Uniforms {
     GLint viewProj, model, normalMatrix, uvTransform, shadowMatrix, color, emission, unlit, transparent,
@@ -75,6 +82,9 @@ class MeshPass {
   void Refresh(DynamicEntry& e);
   /// Sorts renderers enabled since the last frame into the moving list or a static batch.
   void Place();
+  /// Merges the small visible opaque renderers per material, and the small shadow casters into one.
+  void MergeSmall(RenderStats& stats);
+  static void DrawGeometry(const DrawItem& item);
   void Draw(const CountedVector<DrawItem>& items, const FrameView& view, const SceneLighting& light,
             TextureCache& textures, GLuint sampler, bool transparent, RenderStats& stats);
 
@@ -88,6 +98,8 @@ class MeshPass {
   CountedVector<MeshRenderer*> pending_;
   std::vector<MeshRenderer*> regrouped_;
   CountedVector<DrawItem> opaque_, transparent_, casters_;
+  CountedVector<DrawItem> small_, smallCasters_;
+  DynamicBatches viewBatches_, shadowBatch_;
 };
 
 }  // namespace engine

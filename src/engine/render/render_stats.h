@@ -14,6 +14,10 @@ struct RenderStats {
   int visible = 0;
   int culled = 0;
   int staticBatches = 0;
+  /// Merged draws of small moving renderers in the view (one per material), and the renderers drawn
+  /// through them; the shadow pass merges its small casters into one more draw.
+  int dynamicBatches = 0;
+  int dynamicBatchedRenderers = 0;
   int particles = 0;
   /// UI draw commands (screen and world lists).
   int uiCommands = 0;

@@ -37,10 +37,10 @@ TEST_F(BatchingTest, StaticRenderersOfOneMaterialDrawInOneCall) {
     std::initializer_list<const char*> materials;
     int meshDraws;
   };
-  // Sky + meshes; shadows are off, so nothing else draws.
+  // Sky + meshes; shadows are off, so nothing else draws. Small moving boxes merge per frame.
   const Case cases[] = {{24, true, {"Materials/Stone"}, 1},
                         {24, true, {"Materials/Stone", "Materials/Moss"}, 2},
-                        {24, false, {"Materials/Stone"}, 24}};
+                        {24, false, {"Materials/Stone"}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.boxes) + (c.isStatic ? " static, " : " moving, ") +
                  std::to_string(c.materials.size()) + " materials");
