@@ -713,7 +713,9 @@ def spring(name, pos, force, width):
     """A bright pad across the road that throws the rider up."""
     return {"name": name, "position": vec(pos),
             "components": [box_collider((width, 1.0, 2.2), (0, 0.5, 0), trigger=True),
-                           {"type": "SpringS", "force": force, "sound": "Audio/spring"}],
+                           {"type": "SpringS", "force": force, "sound": "Audio/spring"},
+                           # Pops up as it throws; the rider is gone before the pad settles.
+                           {"type": "SpringAnimation", "scaleUp": [1, 1.6, 1]}],
             "children": [shape("Base", "Box", (0, 0.04, 0), (width, 0.08, 2.2), "Materials/Course Pillar"),
                          shape("Coil", "Box", (0, 0.14, 0), (width - 0.4, 0.12, 1.6), "Materials/Spring"),
                          glow("Top", "Box", (0, 0.22, 0), (width - 0.2, 0.04, 2.0), "#E6FF3AFF")]
@@ -812,10 +814,12 @@ def write_prefabs():
     write("Prefabs/Coin", {"name": "Coin", "components": [
         {"type": "SphereCollider", "radius": 0.6, "isTrigger": True},
         {"type": "CoinS", "rewardValue": 1, "collectSound": "Audio/coin"}],
-        "children": [shape("Face", "Cylinder", (0, 0, 0), (0.7, 0.09, 0.7), "Materials/Coin", rot=[90, 0, 0],
-                           static=True),
-                     shape("Rim", "Cylinder", (0, 0, 0), (0.5, 0.1, 0.5), "Materials/Glow", "#FFF2A0FF", [90, 0, 0],
-                           shadows=False, static=True)]})
+        # The looks turn on a child of their own: the trigger stays put.
+        "children": [{"name": "Spin", "components": [{"type": "SpinningAnim", "spinY": True, "timeDo": 1.6}],
+                      "children": [shape("Face", "Cylinder", (0, 0, 0), (0.7, 0.09, 0.7), "Materials/Coin",
+                                         rot=[90, 0, 0]),
+                                   shape("Rim", "Cylinder", (0, 0, 0), (0.5, 0.1, 0.5), "Materials/Glow", "#FFF2A0FF",
+                                         [90, 0, 0], shadows=False)]}]})
     gift_look = [shape("Base", "Cylinder", (0, 0.1, 0), (2.2, 0.2, 2.2), "Materials/Metal", static=True),
                  shape("Ring", "Cylinder", (0, 0.22, 0), (2.0, 0.04, 2.0), "Materials/Glow", "#FFFFFFFF",
                        shadows=False, static=True)]
@@ -826,8 +830,8 @@ def write_prefabs():
         "children": gift_look + [
             {"name": "Icon", "position": [0, 1.3, 0],
              "components": [{"type": "MeshFilter", "primitive": "Capsule"},
-                            {"type": "MeshRenderer", "material": "Materials/Glow", "castShadows": False,
-                             "isStatic": True}],
+                            {"type": "MeshRenderer", "material": "Materials/Glow", "castShadows": False},
+                            {"type": "YoYoAnimation", "distance": 0.3, "timeDo": 0.8}],
              "scale": [0.7, 1.1, 0.7]}]})
     write("Prefabs/Level/Skin Point", {
         "name": "Skin Point",
