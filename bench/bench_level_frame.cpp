@@ -76,6 +76,7 @@
 #include "kodo/animation/spring_animation.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/gui/gui_controller.h"
+#include "play_scene.h"
 
 namespace {
 
@@ -85,10 +86,10 @@ double ThreadSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+using bench_scene::kFrame;
+using bench_scene::kGround;
 using engine::SceneObject;
 using engine::Vector3;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kGround = 8;
 constexpr int kEachKind = 20;
 constexpr int kRideFrames = 360;
 
@@ -98,77 +99,18 @@ class ForwardStick : public engine::Component {
   void FrameTick() override { ControlPositionJoyStick::OnChangeMoveInput.Invoke({0, 1}); }
 };
 
-struct PlayScene {
-  engine::MemorySettingsStore store;
-  std::vector<std::string> errors;
-  int sink = 0;
+// The shared play scene, plus the stick held forward and the audio manager; one physics tick per frame.
+struct PlayScene : bench_scene::PlayScene {
   float savedStep = engine::Time::fixedDeltaTime();
-  std::unique_ptr<engine::Runtime> rt;
-  DataManagerS* data = nullptr;
-  GameplayManagerS* gameplay = nullptr;
-  PlayerS* player = nullptr;
-  StageManagerS* stages = nullptr;
 
   PlayScene() {
-    Game::Install();
-    engine::SettingsStore::SetCurrent(&store);
     engine::Time::SetFixedDeltaTime(kFrame);
-    engine::Log::SetStderr(false);
-    sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
-    rt = std::make_unique<engine::Runtime>();
     SceneObject::Create("Stick")->AddComponent<ForwardStick>();
-    SceneObject::Create("InputManager")->AddComponent<InputManagerS>();
     SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
-    data = SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
-    SceneObject* camera = SceneObject::Create("Main Camera");
-    SceneObject* gameplayObject = SceneObject::Create("Gameplay");
-    if (const SceneObject* prefab = rt->resources().LoadTemplate("Prefabs/Player"))
-      player = engine::Instantiate(*prefab, gameplayObject)->GetComponent<PlayerS>();
-    if (player) player->_mcamera = &camera->transform();
-    gameplay = gameplayObject->AddComponent<GameplayManagerS>();
-    gameplay->player = player;
-    gameplay->configs = engine::AssetRef<GameConfigsS>("Datas/Configs/GameConfigs");
-    gameplay->shieldBooster = engine::AssetRef<BoosterS>("Datas/Boosters/shield");
-    SceneObject::Create("BoosterManager")->AddComponent<BoosterManagerS>();
-    SceneObject::Create("Cameras")->AddComponent<VirtualCameraControllerS>();
-
-    SceneObject* world = SceneObject::Create("World");
-    SceneObject* ground = SceneObject::Create("Ground", world);
-    ground->SetLayer(kGround);
-    ground->transform().SetPosition({0, -30, 600});
-    ground->transform().SetLocalScale({3000, 1, 3000});
-    ground->AddComponent<engine::BoxCollider>();
-    ground->AddComponent<engine::MeshFilter>()->primitive = engine::MeshPrimitive::Box;
-    auto* groundLook = ground->AddComponent<engine::MeshRenderer>();
-    auto* scroll = ground->AddComponent<KodoExtension::Animation::MaterialOffsetAnim>();
-    SceneObject* abyss = SceneObject::Create("Abyss", world);
-    abyss->transform().SetPosition({0, -26, 600});
-    auto* fall = abyss->AddComponent<engine::BoxCollider>();
-    fall->isTrigger = true;
-    fall->size = {3000, 4, 3000};
-    abyss->AddComponent<TrapS>();
-    auto* themes = SceneObject::Create("ThemeManager")->AddComponent<ThemeManager>();
-    themes->groundRenderer = groundLook;
-    themes->anim = scroll;
-    themes->effectParent = &SceneObject::Create("Effects", world)->transform();
-
-    for (int i = 0; i < 600 && !data->IsLoaded(); ++i) Frame();
-    stages = SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
-    for (int i = 0; i < 2000 && (!stages->IsInitilized() || stages->IsLoadingWorld()); ++i) Frame();
+    StartStages();
+    Settle();
   }
-  ~PlayScene() {
-    rt.reset();
-    engine::Log::RemoveSink(sink);
-    engine::SettingsStore::SetCurrent(nullptr);
-    engine::Time::SetFixedDeltaTime(savedStep);
-  }
-
-  void Frame() {
-    rt->resources().FinishReadsInFlight();
-    rt->Frame(kFrame);
-  }
+  ~PlayScene() { engine::Time::SetFixedDeltaTime(savedStep); }
 };
 
 // ---------------------------------------------------------------------------------------------

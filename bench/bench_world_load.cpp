@@ -42,6 +42,7 @@
 #include "game/stage/world_manager_s.h"
 #include "game/theme/theme_manager.h"
 #include "kodo/animation/material_offset_anim.h"
+#include "play_scene.h"
 
 namespace {
 
@@ -53,89 +54,20 @@ double ThreadSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-constexpr float kFrame = 1.0f / 60.0f;
+using bench_scene::kFrame;
+using bench_scene::PlayScene;
 constexpr const char* kWorld = "Neon City";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The managers and the world floor of the game scene, without screens, services or opponents.
-struct PlayScene {
-  engine::MemorySettingsStore store;
-  std::vector<std::string> errors;
-  int sink = 0;
-  std::unique_ptr<engine::Runtime> rt;
-  DataManagerS* data = nullptr;
-  PlayerS* player = nullptr;
-  StageManagerS* stages = nullptr;
-
-  PlayScene() {
-    Game::Install();
-    engine::SettingsStore::SetCurrent(&store);
-    engine::Log::SetStderr(false);
-    sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
-    rt = std::make_unique<engine::Runtime>();
-    engine::SceneObject::Create("InputManager")->AddComponent<InputManagerS>();
-    data = engine::SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
-    engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-    engine::SceneObject* gameplayObject = engine::SceneObject::Create("Gameplay");
-    if (const engine::SceneObject* prefab = rt->resources().LoadTemplate("Prefabs/Player"))
-      player = engine::Instantiate(*prefab, gameplayObject)->GetComponent<PlayerS>();
-    if (player) player->_mcamera = &camera->transform();
-    auto* gameplay = gameplayObject->AddComponent<GameplayManagerS>();
-    gameplay->player = player;
-    gameplay->configs = engine::AssetRef<GameConfigsS>("Datas/Configs/GameConfigs");
-    gameplay->shieldBooster = engine::AssetRef<BoosterS>("Datas/Boosters/shield");
-    engine::SceneObject::Create("BoosterManager")->AddComponent<BoosterManagerS>();
-    engine::SceneObject::Create("Cameras")->AddComponent<VirtualCameraControllerS>();
-
-    engine::SceneObject* world = engine::SceneObject::Create("World");
-    engine::SceneObject* ground = engine::SceneObject::Create("Ground", world);
-    ground->SetLayer(8);
-    ground->transform().SetPosition({0, -30, 600});
-    ground->transform().SetLocalScale({3000, 1, 3000});
-    ground->AddComponent<engine::BoxCollider>();
-    ground->AddComponent<engine::MeshFilter>()->primitive = engine::MeshPrimitive::Box;
-    auto* groundLook = ground->AddComponent<engine::MeshRenderer>();
-    auto* scroll = ground->AddComponent<KodoExtension::Animation::MaterialOffsetAnim>();
-    engine::SceneObject* abyss = engine::SceneObject::Create("Abyss", world);
-    abyss->transform().SetPosition({0, -26, 600});
-    auto* fall = abyss->AddComponent<engine::BoxCollider>();
-    fall->isTrigger = true;
-    fall->size = {3000, 4, 3000};
-    abyss->AddComponent<TrapS>();
-    auto* themes = engine::SceneObject::Create("ThemeManager")->AddComponent<ThemeManager>();
-    themes->groundRenderer = groundLook;
-    themes->anim = scroll;
-    themes->effectParent = &engine::SceneObject::Create("Effects", world)->transform();
-
-    // The catalogues load before the stage manager exists, so no frame of theirs is counted.
-    for (int i = 0; i < 600 && !data->IsLoaded(); ++i) Frame();
-  }
-  ~PlayScene() {
-    rt.reset();
-    engine::Log::RemoveSink(sink);
-    engine::SettingsStore::SetCurrent(nullptr);
-  }
-
-  void Frame() {
-    rt->resources().FinishReadsInFlight();
-    rt->Frame(kFrame);
-  }
-  void Preload(const std::string& world, int stageCount) {
-    engine::Resources& res = rt->resources();
-    res.LoadTemplate("Worlds/" + world);
-    res.LoadTemplate("Baked World/" + world + " Baked");
-    for (int i = 1; i <= stageCount; ++i)
-      res.LoadTemplate("Stage Dynamic/" + world + " " + std::to_string(i) + " Dynamic");
-  }
-  /// Runs frames while a load runs, at most `limit`.
-  void Settle(int limit = 2000) {
-    for (int i = 0; i < limit && (!stages || !stages->IsInitilized() || stages->IsLoadingWorld()); ++i)
-      Frame();
-  }
-};
+// Outside the timing: the world's templates parsed into the cache, as after a first visit.
+void Preload(PlayScene& scene, const std::string& world, int stageCount) {
+  engine::Resources& res = scene.rt->resources();
+  res.LoadTemplate("Worlds/" + world);
+  res.LoadTemplate("Baked World/" + world + " Baked");
+  for (int i = 1; i <= stageCount; ++i)
+    res.LoadTemplate("Stage Dynamic/" + world + " " + std::to_string(i) + " Dynamic");
+}
 
 struct LoadFigures {
   double workMs = 0, readsMs = 0, worstFrameMs = 0;
@@ -193,19 +125,17 @@ void WorldLoad(benchmark::State& state, Mode mode) {
       state.SkipWithError("the catalogues did not load");
       return;
     }
-    if (mode != Mode::Cold) scene.Preload(kWorld, 6);
+    if (mode != Mode::Cold) Preload(scene, kWorld, 6);
     LoadFigures f;
     if (mode == Mode::Swap) {
-      scene.stages = engine::SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
+      scene.StartStages();
       scene.Settle();
       scene.stages->Go("canyon_run_1");
       scene.Settle();
       f = TimeLoad(scene, [&] { scene.stages->Go("neon_city_1"); });
     } else {
       // The stage manager's own start: it loads the world of the last unlocked stage.
-      f = TimeLoad(scene, [&] {
-        scene.stages = engine::SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
-      });
+      f = TimeLoad(scene, [&] { scene.StartStages(); });
     }
     const std::string problem = f.finished ? CheckLoaded(scene) : "the load did not finish";
     if (!problem.empty()) {

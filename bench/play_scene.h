@@ -1,0 +1,114 @@
+#pragma once
+// The play scene the level benchmarks run in: the progress store on the real catalogues, gameplay with
+// the authored player, boosters, cameras, the theme with the world floor and the deadly volume under
+// it, input; no screens, services or opponents. The catalogues are loaded when it is made; the stage
+// manager is the caller's (its first load is what some benchmarks time).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/store/memory_settings_store.h"
+#include "game/booster/booster_manager_s.h"
+#include "game/camera/virtual_camera_controller_s.h"
+#include "game/input/input_manager_s.h"
+#include "game/install.h"
+#include "game/level/triggers/trap_s.h"
+#include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "game/player/player_s.h"
+#include "game/stage/stage_manager_s.h"
+#include "game/theme/theme_manager.h"
+#include "kodo/animation/material_offset_anim.h"
+
+namespace bench_scene {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kGround = 8;
+
+struct PlayScene {
+  engine::MemorySettingsStore store;
+  std::vector<std::string> errors;
+  int sink = 0;
+  std::unique_ptr<engine::Runtime> rt;
+  DataManagerS* data = nullptr;
+  GameplayManagerS* gameplay = nullptr;
+  PlayerS* player = nullptr;
+  StageManagerS* stages = nullptr;
+
+  PlayScene() {
+    using engine::SceneObject;
+    Game::Install();
+    engine::SettingsStore::SetCurrent(&store);
+    engine::Log::SetStderr(false);
+    sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    rt = std::make_unique<engine::Runtime>();
+    SceneObject::Create("InputManager")->AddComponent<InputManagerS>();
+    data = SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
+    SceneObject* camera = SceneObject::Create("Main Camera");
+    SceneObject* gameplayObject = SceneObject::Create("Gameplay");
+    if (const SceneObject* prefab = rt->resources().LoadTemplate("Prefabs/Player"))
+      player = engine::Instantiate(*prefab, gameplayObject)->GetComponent<PlayerS>();
+    if (player) player->_mcamera = &camera->transform();
+    gameplay = gameplayObject->AddComponent<GameplayManagerS>();
+    gameplay->player = player;
+    gameplay->configs = engine::AssetRef<GameConfigsS>("Datas/Configs/GameConfigs");
+    gameplay->shieldBooster = engine::AssetRef<BoosterS>("Datas/Boosters/shield");
+    SceneObject::Create("BoosterManager")->AddComponent<BoosterManagerS>();
+    SceneObject::Create("Cameras")->AddComponent<VirtualCameraControllerS>();
+
+    SceneObject* world = SceneObject::Create("World");
+    SceneObject* ground = SceneObject::Create("Ground", world);
+    ground->SetLayer(kGround);
+    ground->transform().SetPosition({0, -30, 600});
+    ground->transform().SetLocalScale({3000, 1, 3000});
+    ground->AddComponent<engine::BoxCollider>();
+    ground->AddComponent<engine::MeshFilter>()->primitive = engine::MeshPrimitive::Box;
+    auto* groundLook = ground->AddComponent<engine::MeshRenderer>();
+    auto* scroll = ground->AddComponent<KodoExtension::Animation::MaterialOffsetAnim>();
+    SceneObject* abyss = SceneObject::Create("Abyss", world);
+    abyss->transform().SetPosition({0, -26, 600});
+    auto* fall = abyss->AddComponent<engine::BoxCollider>();
+    fall->isTrigger = true;
+    fall->size = {3000, 4, 3000};
+    abyss->AddComponent<TrapS>();
+    auto* themes = SceneObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+    themes->groundRenderer = groundLook;
+    themes->anim = scroll;
+    themes->effectParent = &SceneObject::Create("Effects", world)->transform();
+
+    // The catalogues load before any stage manager exists, so no frame of theirs is timed.
+    for (int i = 0; i < 600 && !data->IsLoaded(); ++i) Frame();
+  }
+  ~PlayScene() {
+    rt.reset();
+    engine::Log::RemoveSink(sink);
+    engine::SettingsStore::SetCurrent(nullptr);
+  }
+  PlayScene(const PlayScene&) = delete;
+  PlayScene& operator=(const PlayScene&) = delete;
+
+  void Frame() {
+    rt->resources().FinishReadsInFlight();
+    rt->Frame(kFrame);
+  }
+  /// Adds the stage manager, which loads the world of the last unlocked stage.
+  void StartStages() { stages = engine::SceneObject::Create("StageManager")->AddComponent<StageManagerS>(); }
+  /// Runs frames while a load runs, at most `limit`.
+  void Settle(int limit = 2000) {
+    for (int i = 0; i < limit && (!stages || !stages->IsInitilized() || stages->IsLoadingWorld()); ++i)
+      Frame();
+  }
+};
+
+}  // namespace bench_scene
