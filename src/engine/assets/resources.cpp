@@ -206,7 +206,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
   auto request = std::make_shared<ResourceRequest>();
   request->path = path;
   Runtime* rt = Runtime::Current();
-  auto finish = [this, request, done = std::move(done)](Object* asset) {
+  auto finish = [request, done = std::move(done)](Object* asset) {
     request->asset = asset;
     request->progress = 1;
     request->isDone = true;

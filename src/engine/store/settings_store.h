@@ -21,6 +21,24 @@ class SettingsStore {
   virtual bool DeleteKey(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
 
+  /// Groups the writes up to the matching EndBatch into one durable step: a crash in between keeps none
+  /// of them. Batches nest; the outermost EndBatch commits. Stores without batches write at once.
+  virtual bool BeginBatch() { return true; }
+  /// True when the batch's writes are kept.
+  virtual bool EndBatch() { return true; }
+
+  /// Begin/EndBatch for a scope.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   /// The store game code reads and writes. Never null: until one is installed, a process-wide
   /// in-memory store stands in (with a warning on first use, since nothing written there persists).
   static SettingsStore& Current();

@@ -49,8 +49,8 @@ struct Connection {
   SqliteSettingsStore::Statements statements;
 
   void Close() {
-    for (sqlite3_stmt* s :
-         {statements.get, statements.put, statements.has, statements.remove, statements.removeAll}) {
+    for (sqlite3_stmt* s : {statements.get, statements.put, statements.has, statements.remove,
+                            statements.removeAll, statements.begin, statements.commit}) {
       // finalize only repeats the last step's error, which was reported when it happened.
       sqlite3_finalize(s);
     }
@@ -175,6 +175,8 @@ std::optional<OpenFailure> OpenConnection(const std::string& path, Connection* c
   if (auto f = Prepare(db, "SELECT 1 FROM settings WHERE key = ?1", &s.has)) return f;
   if (auto f = Prepare(db, "DELETE FROM settings WHERE key = ?1", &s.remove)) return f;
   if (auto f = Prepare(db, "DELETE FROM settings", &s.removeAll)) return f;
+  if (auto f = Prepare(db, "BEGIN IMMEDIATE", &s.begin)) return f;
+  if (auto f = Prepare(db, "COMMIT", &s.commit)) return f;
   return std::nullopt;
 }
 
@@ -402,6 +404,35 @@ bool SqliteSettingsStore::DeleteAll() {
   const int rc = sqlite3_step(statements_.removeAll);
   if (rc != SQLITE_DONE) {
     Log::Error("Settings store " + path_ + ": cannot delete all keys: " + ErrorText(db_, rc));
+    return false;
+  }
+  return true;
+}
+
+bool SqliteSettingsStore::BeginBatch() {
+  if (batchDepth_++ > 0) return true;
+  ResetOnExit reset{statements_.begin};
+  const int rc = sqlite3_step(statements_.begin);
+  if (rc != SQLITE_DONE) {
+    // The writes then go one by one, each durable on its own.
+    Log::Error("Settings store " + path_ + ": cannot start a batch of writes: " + ErrorText(db_, rc));
+    return false;
+  }
+  return true;
+}
+
+bool SqliteSettingsStore::EndBatch() {
+  if (batchDepth_ == 0) {
+    Log::Error("Settings store " + path_ + ": EndBatch without BeginBatch");
+    return false;
+  }
+  if (--batchDepth_ > 0) return true;
+  if (sqlite3_get_autocommit(db_)) return true;  // the batch never started (logged) or was rolled back
+  ResetOnExit reset{statements_.commit};
+  const int rc = sqlite3_step(statements_.commit);
+  if (rc != SQLITE_DONE) {
+    Log::Error("Settings store " + path_ + ": cannot commit a batch of writes: " + ErrorText(db_, rc));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
   return true;

@@ -30,6 +30,8 @@ class SqliteSettingsStore final : public SettingsStore {
   bool HasKey(std::string_view key) const override;
   bool DeleteKey(std::string_view key) override;
   bool DeleteAll() override;
+  bool BeginBatch() override;
+  bool EndBatch() override;
 
   const std::string& path() const { return path_; }
 
@@ -40,6 +42,8 @@ class SqliteSettingsStore final : public SettingsStore {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
   };
 
  private:
@@ -57,6 +61,7 @@ class SqliteSettingsStore final : public SettingsStore {
   std::string path_;
   sqlite3* db_;
   Statements statements_;
+  int batchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::Of(const SceneObject& object) {
   for (const auto& c : object.components()) {
-    if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    const Component& component = *c;
+    if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
   }
   return nullptr;
 }

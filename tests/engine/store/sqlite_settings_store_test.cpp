@@ -100,6 +100,43 @@ TEST(SqliteSettingsStore, AWriteSurvivesACrashRightAfterIt) {
   EXPECT_EQ(store->GetString("user_name", ""), "Bo");
 }
 
+// A batch is all or nothing: killed inside it, none of its writes is kept; once EndBatch returns, all are.
+TEST(SqliteSettingsStore, ABatchIsKeptWholeOrNotAtAll) {
+  TempDir dir;
+  const std::string path = dir / "settings.db";
+  for (const bool killInside : {true, false}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = SqliteSettingsStore::Open(path);
+      if (!store || !store->SetInt("before", 1)) _exit(1);
+      engine::SettingsStore::Batch outer(*store);
+      {
+        engine::SettingsStore::Batch inner(*store);  // nested: only the outer one commits
+        if (!store->SetInt("a", killInside ? 10 : 20) || !store->SetString("b", "x")) _exit(1);
+      }
+      if (killInside) raise(SIGKILL);
+      if (!store->EndBatch()) _exit(1);
+      store->BeginBatch();  // balances the outer scope
+      raise(SIGKILL);
+      _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    auto store = SqliteSettingsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("before", 0), 1);
+    if (killInside) {
+      EXPECT_FALSE(store->HasKey("a"));
+      EXPECT_FALSE(store->HasKey("b"));
+    } else {
+      EXPECT_EQ(store->GetInt("a", 0), 20);
+      EXPECT_EQ(store->GetString("b", ""), "x");
+    }
+  }
+}
+
 TEST(SqliteSettingsStore, GarbageFileIsKeptAsideWithItsWalAndAFreshStoreWorks) {
   TempDir dir;
   const std::string path = dir / "settings.db";
