@@ -20,10 +20,11 @@ const char* JsonKind(const nlohmann::json& j) {
   return "an object";
 }
 
-// "N <what>; <verb>: "a", "b" and M more" for the keys one limit dropped.
-std::string Summary(const std::vector<std::string>& keys, const std::string& what, const char* verb) {
+// "<verb> N keys <why>: "a", "b" and M more" for the keys one limit dropped.
+std::string Summary(const char* verb, const std::vector<std::string>& keys, const std::string& why) {
   constexpr std::size_t kNamed = 5;
-  std::string line = std::to_string(keys.size()) + " " + what + "; " + verb + ": ";
+  std::string line = std::string(verb) + " " + std::to_string(keys.size()) +
+                     (keys.size() == 1 ? " key " : " keys ") + why + ": ";
   for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i) line += (i ? ", " : "") + keys[i];
   if (keys.size() > kNamed) line += " and " + std::to_string(keys.size() - kNamed) + " more";
   return line;
@@ -86,17 +87,13 @@ HttpRemoteConfigService::Reply HttpRemoteConfigService::ReadReply(
     (defaultKeys.count(key) ? known : others).emplace_back(&key, std::move(text));
   }
   if (!deep.empty()) {
-    out.dropped.push_back(Summary(deep,
-                                  "values nest deeper than " + std::to_string(kMaxValueDepth) + " levels",
-                                  "those keys are skipped"));
+    out.dropped.push_back(Summary(
+        "skipped", deep, "whose value nests deeper than " + std::to_string(kMaxValueDepth) + " levels"));
   }
-  if (!longKeys.empty()) {
-    out.dropped.push_back(
-        Summary(longKeys, "keys are longer than " + Bytes(kMaxKeyBytes), "those keys are skipped"));
-  }
+  if (!longKeys.empty())
+    out.dropped.push_back(Summary("skipped", longKeys, "longer than " + Bytes(kMaxKeyBytes)));
   if (!large.empty()) {
-    out.dropped.push_back(
-        Summary(large, "values are longer than " + Bytes(kMaxValueBytes), "those keys are skipped"));
+    out.dropped.push_back(Summary("skipped", large, "whose value is longer than " + Bytes(kMaxValueBytes)));
   }
   std::vector<std::string> overflow;
   for (auto* group : {&known, &others}) {
@@ -109,10 +106,9 @@ HttpRemoteConfigService::Reply HttpRemoteConfigService::ReadReply(
     }
   }
   if (!overflow.empty()) {
-    out.dropped.push_back(Summary(overflow,
-                                  "keys beyond the " + std::to_string(kMaxKeys) + " kept (" +
-                                      std::to_string(out.values.size() + overflow.size()) + " usable in all)",
-                                  "dropped"));
+    out.dropped.push_back(Summary("dropped", overflow,
+                                  "beyond the " + std::to_string(kMaxKeys) + " kept (of " +
+                                      std::to_string(out.values.size() + overflow.size()) + " usable)"));
   }
   out.ok = true;
   return out;

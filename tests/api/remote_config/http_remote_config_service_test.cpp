@@ -140,17 +140,19 @@ TEST_F(HttpRemoteConfigServiceTest, AValueBeyondALimitIsSkippedAndTheRestKept) {
   const struct {
     std::string name, body, skipped, limit;
   } cases[] = {
-      {"deep", R"({"n":5,"bad":)" + Nested(100000) + "}", "\"bad\"", "deeper than 32 levels"},
-      {"just too deep", R"({"n":5,"bad":)" + Nested(S::kMaxValueDepth + 1) + "}", "\"bad\"", "32 levels"},
+      {"deep", R"({"n":5,"bad":)" + Nested(100000) + "}", "\"bad\"",
+       "skipped 1 key whose value nests deeper than 32 levels"},
+      {"just too deep", R"({"n":5,"bad":)" + Nested(S::kMaxValueDepth + 1) + "}", "\"bad\"",
+       "nests deeper than 32 levels"},
       {"deep in an object", R"({"n":5,"bad":{"a":)" + Nested(S::kMaxValueDepth) + "}}", "\"bad\"",
-       "32 levels"},
+       "nests deeper than 32 levels"},
       {"large", R"({"n":5,"bad":")" + std::string(S::kMaxValueBytes + 1, 'x') + "\"}",
-       "\"bad\" (16385 bytes)", "longer than 16384 bytes"},
+       "\"bad\" (16385 bytes)", "skipped 1 key whose value is longer than 16384 bytes"},
       {"large array", R"({"n":5,"bad":[)" + Repeat("1,", S::kMaxValueBytes / 2) + "1]}", "\"bad\"",
-       "longer than 16384 bytes"},
+       "skipped 1 key whose value is longer than 16384 bytes"},
       {"long key", R"({"n":5,")" + std::string(S::kMaxKeyBytes + 1, 'b') + "\":1}", "(257 bytes)",
-       "keys are longer than 256 bytes"},
-      {"many keys", manyKeys, "19746 keys beyond the 256 kept", "and 19741 more"},
+       "skipped 1 key longer than 256 bytes"},
+      {"many keys", manyKeys, "dropped 19746 keys beyond the 256 kept (of 20002 usable)", "and 19741 more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
