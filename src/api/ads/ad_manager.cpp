@@ -26,7 +26,8 @@ void AdManager::Log(const std::string& text) const {
 
 void AdManager::SetUp() {
   RemoteConfig::RemoteConfigManager::OnFetchComplete.Subscribe(this, &AdManager::OnFirebaseInitComplete);
-  RemoteSettings = KodoExtension::SettingsStoreExtension::GetValue<AdsRemoteSetting>(kSettingsKey, RemoteSettings);
+  RemoteSettings =
+      KodoExtension::SettingsStoreExtension::GetValue<AdsRemoteSetting>(kSettingsKey, RemoteSettings);
   lastTimeShowFull_ = engine::Time::unscaledTime();
   // No SDK to start: the start-up app-open step is decided at once.
   ShowAppOpen("first_open");
@@ -36,16 +37,18 @@ void AdManager::OnFirebaseInitComplete() {
   std::string value = RemoteConfig::RemoteConfigHelper::GetString(AndroidConfigs.RemoteConfigKey);
   std::erase(value, '\r');
   Log("Remote settings arrived");
-  Log("Key " + AndroidConfigs.RemoteConfigKey + ": " + value);
+  Log("Key " + AndroidConfigs.RemoteConfigKey + ": " + RemoteConfig::LogText(value));
   if (value.empty()) {
-    RemoteSettings = KodoExtension::SettingsStoreExtension::GetValue<AdsRemoteSetting>(kSettingsKey, RemoteSettings);
+    RemoteSettings =
+        KodoExtension::SettingsStoreExtension::GetValue<AdsRemoteSetting>(kSettingsKey, RemoteSettings);
   } else {
     try {
       RemoteSettings = nlohmann::json::parse(value).get<AdsRemoteSetting>();
       KodoExtension::SettingsStoreExtension::SetValue(kSettingsKey, RemoteSettings);
     } catch (const nlohmann::json::exception& e) {
       // Keep the rules in force rather than half-applied ones.
-      Log(std::string("Remote ad settings do not parse; keeping the current ones: ") + e.what());
+      Log("Remote ad settings do not parse; keeping the current ones: " +
+          RemoteConfig::LogText(e.what(), 200));
     }
   }
   lastTimeShowFull_ = engine::Time::unscaledTime();

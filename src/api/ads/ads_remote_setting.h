@@ -1,6 +1,8 @@
 #pragma once
 // The ad timing rules, as they arrive from remote configuration and are kept under "Settings".
-// Member names are the JSON keys.
+// Member names are the JSON keys. Reading takes each absent key as its default here; a present one
+// must be of the member's type and in its range (an int field takes integral numbers only), else
+// the whole record is refused with a nlohmann::json::exception naming the field.
 #include <nlohmann/json.hpp>
 
 namespace API::Ads {
@@ -24,10 +26,8 @@ struct AdsRemoteSetting {
   bool operator==(const AdsRemoteSetting&) const = default;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AdsRemoteSetting, IsShowBanner, IsBannerInStart, MaxClickBanner,
-                                                TimeBetweenShowFull, MaxClickFull, MaxClickVideo, IsShowAOA,
-                                                MaxTimeLoadAOAInStart, TimeBetweenRefocusShow, IsRefocusShowAds,
-                                                SkipAOAInFirstTimeLogin)
+void to_json(nlohmann::json& j, const AdsRemoteSetting& s);
+void from_json(const nlohmann::json& j, AdsRemoteSetting& s);
 
 /// Ad types as the analytics events name them.
 struct AdName {

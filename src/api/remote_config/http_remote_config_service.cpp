@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -18,7 +20,99 @@ const char* JsonKind(const nlohmann::json& j) {
   return "an object";
 }
 
+// "<verb> N keys <why>: "a", "b" and M more" for the keys one limit dropped.
+std::string Summary(const char* verb, const std::vector<std::string>& keys, const std::string& why) {
+  constexpr std::size_t kNamed = 5;
+  std::string line = std::string(verb) + " " + std::to_string(keys.size()) +
+                     (keys.size() == 1 ? " key " : " keys ") + why + ": ";
+  for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i) line += (i ? ", " : "") + keys[i];
+  if (keys.size() > kNamed) line += " and " + std::to_string(keys.size() - kNamed) + " more";
+  return line;
+}
+
+std::string Named(const std::string& key) { return "\"" + LogText(key, 40) + "\""; }
+
+std::string Bytes(std::size_t n) { return std::to_string(n) + " bytes"; }
+
 }  // namespace
+
+HttpRemoteConfigService::Reply HttpRemoteConfigService::ReadReply(
+    std::string_view body, const std::set<std::string, std::less<>>& defaultKeys) {
+  using Event = nlohmann::json::parse_event_t;
+  Reply out;
+  // Deeper values are cut while parsing, so that nothing later walks a deep tree (dump recurses).
+  std::set<std::string, std::less<>> tooDeep;
+  std::string current;  // the top-level key whose value is being read
+  const nlohmann::json::parser_callback_t limitDepth = [&](int depth, Event event, nlohmann::json& parsed) {
+    if (event == Event::key && depth == 1) {
+      current = parsed.get_ref<const std::string&>();
+      tooDeep.erase(current);  // a repeated key: the last value is the one kept
+    } else if ((event == Event::object_start || event == Event::array_start) && depth > kMaxValueDepth) {
+      tooDeep.insert(current);
+      return false;
+    }
+    return true;
+  };
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(body, limitDepth, false);
+  } catch (const nlohmann::json::exception&) {
+    j = nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  if (!j.is_object()) {
+    out.error = JsonKind(j);
+    return out;
+  }
+
+  std::vector<std::string> deep, longKeys, large;
+  std::vector<std::pair<const std::string*, std::string>> known, others;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    nlohmann::json& value = it.value();
+    if (key.size() > kMaxKeyBytes) {
+      longKeys.push_back(Named(key) + " (" + Bytes(key.size()) + ")");
+      continue;
+    }
+    if (tooDeep.count(key)) {
+      deep.push_back(Named(key));
+      continue;
+    }
+    std::string text = value.is_string()
+                           ? std::move(value.get_ref<std::string&>())
+                           : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxValueBytes) {
+      large.push_back(Named(key) + " (" + Bytes(text.size()) + ")");
+      continue;
+    }
+    (defaultKeys.count(key) ? known : others).emplace_back(&key, std::move(text));
+  }
+  if (!deep.empty()) {
+    out.dropped.push_back(Summary(
+        "skipped", deep, "whose value nests deeper than " + std::to_string(kMaxValueDepth) + " levels"));
+  }
+  if (!longKeys.empty())
+    out.dropped.push_back(Summary("skipped", longKeys, "longer than " + Bytes(kMaxKeyBytes)));
+  if (!large.empty()) {
+    out.dropped.push_back(Summary("skipped", large, "whose value is longer than " + Bytes(kMaxValueBytes)));
+  }
+  std::vector<std::string> overflow;
+  for (auto* group : {&known, &others}) {
+    for (auto& [key, text] : *group) {
+      if (out.values.size() < kMaxKeys) {
+        out.values.emplace(*key, std::move(text));
+      } else {
+        overflow.push_back(Named(*key));
+      }
+    }
+  }
+  if (!overflow.empty()) {
+    out.dropped.push_back(Summary("dropped", overflow,
+                                  "beyond the " + std::to_string(kMaxKeys) + " kept (of " +
+                                      std::to_string(out.values.size() + overflow.size()) + " usable)"));
+  }
+  out.ok = true;
+  return out;
+}
 
 HttpRemoteConfigService::HttpRemoteConfigService(std::string address, float timeoutSeconds)
     : address_(std::move(address)),
@@ -73,13 +167,23 @@ void HttpRemoteConfigService::Fetch(double cacheSeconds, std::function<void(bool
   engine::HttpRequest request;
   request.url = address_;
   request.timeoutSeconds = timeoutSeconds_;
-  client_->Send(std::move(request), [this, done = std::move(done)](const engine::HttpResponse& response) {
-    OnReply(response, done);
-  });
+  request.maxBodyBytes = kMaxReplyBytes;
+  std::set<std::string, std::less<>> defaultKeys;
+  for (const auto& entry : defaults_) defaultKeys.insert(entry.first);
+  auto reply = std::make_shared<Reply>();
+  client_->Send(
+      std::move(request),
+      [reply, defaultKeys = std::move(defaultKeys)](engine::HttpResponse& response) {
+        if (response.ok) *reply = ReadReply(response.body, defaultKeys);
+        response.body = {};  // read: the frame has no use for it
+      },
+      [this, reply, done = std::move(done)](const engine::HttpResponse& response) {
+        TakeReply(response, std::move(*reply), done);
+      });
 }
 
-void HttpRemoteConfigService::OnReply(const engine::HttpResponse& response,
-                                      const std::function<void(bool)>& done) {
+void HttpRemoteConfigService::TakeReply(const engine::HttpResponse& response, Reply reply,
+                                        const std::function<void(bool)>& done) {
   const std::string where = engine::HttpClient::RedactedUrl(address_);
   if (!response.ok) {
     engine::Log::Warning("Remote configuration: fetch from " + where + " failed: " + response.error);
@@ -87,20 +191,17 @@ void HttpRemoteConfigService::OnReply(const engine::HttpResponse& response,
     done(false);
     return;
   }
-  const nlohmann::json j = nlohmann::json::parse(response.body, nullptr, false);
-  if (!j.is_object()) {
-    engine::Log::Error("Remote configuration: the reply from " + where + " is " + JsonKind(j) +
+  if (!reply.ok) {
+    engine::Log::Error("Remote configuration: the reply from " + where + " is " + reply.error +
                        ", not a JSON object of key -> value; nothing fetched");
     status_ = LastFetchStatus::Failure;
     done(false);
     return;
   }
-  fetched_.clear();
-  for (const auto& [key, value] : j.items()) {
-    fetched_.emplace(key, value.is_string()
-                              ? value.get<std::string>()
-                              : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  for (const std::string& line : reply.dropped) {
+    engine::Log::Warning("Remote configuration: the reply from " + where + ": " + line);
   }
+  fetched_ = std::move(reply.values);
   fetchedPending_ = true;
   status_ = LastFetchStatus::Success;
   lastSuccess_ = std::chrono::steady_clock::now();

@@ -39,11 +39,10 @@ std::unique_ptr<RemoteConfigService> MakeService() {
   return std::make_unique<HttpRemoteConfigService>(address);
 }
 
-// Values in error lines are cut short: an ad settings record is a whole JSON document.
-std::string Quoted(const std::string& text) {
-  constexpr std::size_t kMax = 80;
-  return "\"" + (text.size() > kMax ? text.substr(0, kMax) + "..." : text) + "\"";
-}
+// The values listed in the log after a fetch; the rest are counted.
+constexpr std::size_t kLoggedValues = 32;
+
+std::string Quoted(const std::string& text) { return "\"" + LogText(text) + "\""; }
 
 RemoteData StoredCopy(const std::string& key, const RemoteData& current) {
   engine::SettingsStore& store = engine::SettingsStore::Current();
@@ -102,7 +101,7 @@ void RemoteConfigManager::BindTarget(void* object, std::type_index type, engine:
 
 void RemoteConfigManager::AddDefault(const std::string& key, RemoteData data) {
   if (defaults.count(key)) return;
-  LogLine("Add default - saved value: " + key + " -- " + ToText(data));
+  LogLine("Add default - saved value: " + key + " -- " + LogText(ToText(data)));
   defaults.emplace(key, std::move(data));
 }
 
@@ -133,7 +132,7 @@ void RemoteConfigManager::OnDependenciesChecked(bool available, const std::strin
   const std::string adKey = AdSettingsKey();
   if (defaults.count(adKey)) return;
   defaults.emplace(adKey, engine::SettingsStore::Current().GetString(kAdSettingsStoreKey, ""));
-  for (const auto& [key, value] : defaults) LogLine("Init default: " + key + " -- " + ToText(value));
+  for (const auto& [key, value] : defaults) LogLine("Init default: " + key + " -- " + LogText(ToText(value)));
 
   engine::Ref<RemoteConfigManager> self(this);
   service_->SetDefaults(defaults, [self] {
@@ -171,11 +170,16 @@ void RemoteConfigManager::StoreCopies(const std::string& key, const ConfigValue&
 void RemoteConfigManager::Apply() {
   const std::vector<std::string> keys = service_->Keys();
   LogLine("==========> Remote config values (" + std::to_string(keys.size()) + ")");
-  for (const std::string& key : keys) {
-    const ConfigValue value = service_->GetValue(key);
-    LogLine(key + ": " + value.StringValue());
-    StoreCopies(key, value);
+  {
+    engine::SettingsStore::Batch batch(engine::SettingsStore::Current());  // one commit, not one per row
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const ConfigValue value = service_->GetValue(keys[i]);
+      if (i < kLoggedValues) LogLine(LogText(keys[i]) + ": " + LogText(value.StringValue()));
+      StoreCopies(keys[i], value);
+    }
   }
+  if (keys.size() > kLoggedValues)
+    LogLine("... and " + std::to_string(keys.size() - kLoggedValues) + " more");
   LogLine("<==========================================");
 
   for (const BindingTarget& target : bindingTargets) {

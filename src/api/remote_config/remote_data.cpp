@@ -1,5 +1,6 @@
 #include "api/remote_config/remote_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -31,6 +32,22 @@ std::string ToText(const RemoteData& data) {
     std::string operator()(const std::string& s) const { return s; }
   };
   return std::visit(Visitor{}, data);
+}
+
+std::string LogText(std::string_view text, std::size_t max) {
+  std::size_t end = std::min(text.size(), max);
+  if (end < text.size()) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;  // not inside a character
+  }
+  std::string out;
+  out.reserve(end + 3);
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  }
+  if (end < text.size()) out += "...";
+  return out;
 }
 
 }  // namespace API::RemoteConfig

@@ -38,6 +38,7 @@ const std::string& UserAgent() {
 
 struct Transfer {
   std::string body;
+  std::size_t maxBody = kMaxBodyBytes;
   bool tooLarge = false;
   const std::atomic<bool>* alive = nullptr;
 };
@@ -45,7 +46,7 @@ struct Transfer {
 std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const std::size_t n = size * count;
-  if (t->body.size() + n > kMaxBodyBytes) {
+  if (t->body.size() + n > t->maxBody) {
     t->tooLarge = true;
     return 0;  // aborts the transfer
   }
@@ -99,6 +100,12 @@ std::string ScrubbedError(std::string error, const std::string& url) {
   return error;
 }
 
+std::string SizeText(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 long TimeoutMs(float seconds) {
   if (!(seconds > 0)) return 1;  // a limit of zero (or NaN) fails at once instead of meaning "no limit"
   return std::max(1L, std::lround(std::min(seconds, 86400.0f) * 1000.0f));
@@ -129,6 +136,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
 
   Transfer transfer;
   transfer.alive = alive;
+  if (request.maxBodyBytes > 0) transfer.maxBody = std::min(request.maxBodyBytes, kMaxBodyBytes);
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : request.headers) {
@@ -177,7 +185,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
 
   if (rc != CURLE_OK) {
     if (transfer.tooLarge) {
-      out.error = "reply larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MiB";
+      out.error = "reply larger than " + SizeText(transfer.maxBody);
     } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
       out.error = "cancelled";
     } else {
@@ -238,6 +246,11 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+  Send(std::move(request), nullptr, std::move(done));
+}
+
+void HttpClient::Send(HttpRequest request, std::function<void(HttpResponse&)> onWorker,
+                      std::function<void(const HttpResponse&)> done) {
   Runtime* rt = Runtime::Current();
   if (!rt) {
     HttpResponse refused;
@@ -250,17 +263,18 @@ void HttpClient::Send(HttpRequest request, std::function<void(const HttpResponse
   auto shared = impl_->shared;
   auto finished = std::make_shared<std::atomic<bool>>(false);
   shared->pending.fetch_add(1);
-  std::thread thread(
-      [queue, shared, finished, request = std::move(request), done = std::move(done)]() mutable {
-        HttpResponse response = Perform(request, &shared->alive);
-        // Posted even for a dead client, so that `done` (and what it holds) is released on the main thread.
-        queue->Post([shared, done = std::move(done), response = std::move(response)] {
-          if (!shared->alive.load()) return;
-          shared->pending.fetch_sub(1);
-          if (done) done(response);
-        });
-        finished->store(true);
-      });
+  std::thread thread([queue, shared, finished, request = std::move(request), onWorker = std::move(onWorker),
+                      done = std::move(done)]() mutable {
+    HttpResponse response = Perform(request, &shared->alive);
+    if (onWorker && shared->alive.load()) onWorker(response);
+    // Posted even for a dead client, so that `done` (and what it holds) is released on the main thread.
+    queue->Post([shared, done = std::move(done), response = std::move(response)] {
+      if (!shared->alive.load()) return;
+      shared->pending.fetch_sub(1);
+      if (done) done(response);
+    });
+    finished->store(true);
+  });
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->workers.push_back({std::move(thread), std::move(finished)});
 }

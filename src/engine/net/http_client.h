@@ -4,6 +4,7 @@
 // Addresses may be http://, https:// or file://; redirects stay on http(s). A client that is
 // destroyed waits for its requests (cancelling them) and drops their replies. Destroy a client
 // before the runtime its requests were sent on.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@ struct HttpRequest {
   std::map<std::string, std::string> headers;
   /// Whole-request limit in seconds.
   float timeoutSeconds = 5;
+  /// A longer reply fails ("reply larger than ..."); 0 or more than the client's own 16 MiB means 16 MiB.
+  std::size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -40,6 +43,11 @@ class HttpClient {
   /// Sends on a worker thread; `done` runs on the main thread of the current runtime. Without a
   /// running runtime the request is refused and `done` runs at once with an error.
   void Send(HttpRequest request, std::function<void(const HttpResponse&)> done);
+  /// The same, with `onWorker` run on the worker thread before the reply is posted, so that a large body
+  /// can be read off the frame. It must not touch main-thread state (it is also released on the worker); it
+  /// may change the response.
+  void Send(HttpRequest request, std::function<void(HttpResponse&)> onWorker,
+            std::function<void(const HttpResponse&)> done);
   /// Sends and waits on the calling thread (for worker threads that already run off the frame).
   static HttpResponse SendBlocking(const HttpRequest& request);
   /// Requests sent and not yet delivered.

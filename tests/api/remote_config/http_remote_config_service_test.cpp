@@ -119,6 +119,83 @@ TEST_F(HttpRemoteConfigServiceTest, BadRepliesFailTheFetchAndKeepTheActiveValues
   EXPECT_FALSE(log.Mentions("s3cret"));
 }
 
+std::string Nested(int depth, const std::string& inside = "1") {
+  return std::string(static_cast<std::size_t>(depth), '[') + inside +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string Repeat(const std::string& part, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += part;
+  return out;
+}
+
+// Hostile replies: the key that breaks a limit is skipped with one line naming it and the limit;
+// the rest of the reply is kept. Before the limits the deep value crashed in dump().
+TEST_F(HttpRemoteConfigServiceTest, AValueBeyondALimitIsSkippedAndTheRestKept) {
+  using S = HttpRemoteConfigService;
+  std::string manyKeys = R"({"n":5,"zz_known":"kept")";
+  for (int i = 0; i < 20000; ++i) manyKeys += ",\"x" + std::to_string(100000 + i) + "\":" + std::to_string(i);
+  manyKeys += "}";
+  const struct {
+    std::string name, body, skipped, limit;
+  } cases[] = {
+      {"deep", R"({"n":5,"bad":)" + Nested(100000) + "}", "\"bad\"",
+       "skipped 1 key whose value nests deeper than 32 levels"},
+      {"just too deep", R"({"n":5,"bad":)" + Nested(S::kMaxValueDepth + 1) + "}", "\"bad\"",
+       "nests deeper than 32 levels"},
+      {"deep in an object", R"({"n":5,"bad":{"a":)" + Nested(S::kMaxValueDepth) + "}}", "\"bad\"",
+       "nests deeper than 32 levels"},
+      {"large", R"({"n":5,"bad":")" + std::string(S::kMaxValueBytes + 1, 'x') + "\"}",
+       "\"bad\" (16385 bytes)", "skipped 1 key whose value is longer than 16384 bytes"},
+      {"large array", R"({"n":5,"bad":[)" + Repeat("1,", S::kMaxValueBytes / 2) + "1]}", "\"bad\"",
+       "skipped 1 key whose value is longer than 16384 bytes"},
+      {"long key", R"({"n":5,")" + std::string(S::kMaxKeyBytes + 1, 'b') + "\":1}", "(257 bytes)",
+       "skipped 1 key longer than 256 bytes"},
+      {"many keys", manyKeys, "dropped 19746 keys beyond the 256 kept (of 20002 usable)", "and 19741 more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    body = c.body;
+    remotetest::LogLines log;
+    HttpRemoteConfigService service(srv.Url("/config"));
+    bool defaultsSet = false;
+    service.SetDefaults({{"zz_known", RemoteData(std::string("default"))}}, [&] { defaultsSet = true; });
+    ASSERT_EQ(FetchWith(service), true);
+    ActivateNow(service);
+    EXPECT_EQ(service.GetValue("n").StringValue(), "5");
+    EXPECT_EQ(service.GetValue("bad").source(), ConfigValue::Source::Static);
+    EXPECT_LE(service.Keys().size(), S::kMaxKeys);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, {c.skipped.c_str(), c.limit.c_str(), srv.Url("/config")}),
+              1);
+    if (c.name == "many keys") {
+      EXPECT_EQ(service.GetValue("zz_known").StringValue(), "kept") << "a key the app knows is kept first";
+      EXPECT_EQ(service.GetValue("x100000").StringValue(), "0");
+    }
+  }
+}
+
+TEST_F(HttpRemoteConfigServiceTest, ValuesWithinTheLimitsReadAsBefore) {
+  const std::string deepest = Nested(HttpRemoteConfigService::kMaxValueDepth);
+  body = R"({"deepest":)" + deepest + R"(,"twice":)" + Nested(1000) + R"(,"twice":2,"big":")" +
+         std::string(HttpRemoteConfigService::kMaxValueBytes, 'x') + "\"}";
+  remotetest::LogLines log;
+  HttpRemoteConfigService service(srv.Url("/config"));
+  ASSERT_EQ(FetchWith(service), true);
+  ActivateNow(service);
+  EXPECT_EQ(service.GetValue("deepest").StringValue(), deepest);
+  EXPECT_EQ(service.GetValue("twice").StringValue(), "2") << "a repeated key: the last value counts";
+  EXPECT_EQ(service.GetValue("big").StringValue().size(), HttpRemoteConfigService::kMaxValueBytes);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, {}), 0);
+
+  // Past the reply limit (far under the client's own) nothing is read.
+  body = R"({"n":")" + std::string(HttpRemoteConfigService::kMaxReplyBytes, 'x') + "\"}";
+  ASSERT_EQ(FetchWith(service), false);
+  EXPECT_TRUE(log.Count(engine::LogLevel::Warning, {"reply larger than 1 MiB"}));
+  ActivateNow(service);
+  EXPECT_EQ(service.GetValue("twice").StringValue(), "2");
+}
+
 TEST_F(HttpRemoteConfigServiceTest, WithoutAnAddressTheFetchFailsOnALaterFrame) {
   remotetest::LogLines log;
   HttpRemoteConfigService service("");

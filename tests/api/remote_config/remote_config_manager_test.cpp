@@ -241,6 +241,58 @@ TEST_F(RemoteConfigManagerTest, OneFetchPerRunThoughInitIsCalledOften) {
   EXPECT_EQ(completions, 1);
 }
 
+// A memory store that counts the writes made outside a batch.
+class BatchCountingStore final : public engine::SettingsStore {
+ public:
+  int GetInt(std::string_view k, int d) const override { return inner.GetInt(k, d); }
+  float GetFloat(std::string_view k, float d) const override { return inner.GetFloat(k, d); }
+  std::string GetString(std::string_view k, std::string_view d) const override {
+    return inner.GetString(k, d);
+  }
+  bool SetInt(std::string_view k, int v) override { return Count(), inner.SetInt(k, v); }
+  bool SetFloat(std::string_view k, float v) override { return Count(), inner.SetFloat(k, v); }
+  bool SetString(std::string_view k, std::string_view v) override { return Count(), inner.SetString(k, v); }
+  bool HasKey(std::string_view k) const override { return inner.HasKey(k); }
+  bool DeleteKey(std::string_view k) override { return Count(), inner.DeleteKey(k); }
+  bool DeleteAll() override { return Count(), inner.DeleteAll(); }
+  bool BeginBatch() override {
+    if (depth++ == 0) ++batches;
+    return true;
+  }
+  bool EndBatch() override { return --depth >= 0; }
+
+  engine::MemorySettingsStore inner;
+  int depth = 0, batches = 0, unbatchedWrites = 0;
+
+ private:
+  void Count() { unbatchedWrites += depth == 0 ? 1 : 0; }
+};
+
+TEST_F(RemoteConfigManagerTest, ManyKeysAreStoredInOneBatchAndLoggedInShort) {
+  body = R"({"level_to_rate":5,"a_long":")" + std::string(2000, 'v') + "\"";
+  for (int i = 0; i < 200; ++i) body += ",\"extra" + std::to_string(1000 + i) + "\":" + std::to_string(i);
+  body += "}";
+  BatchCountingStore counting;
+  engine::SettingsStore::SetCurrent(&counting);
+  remotetest::LogLines log;
+  StartRun(srv.Url("/config"));
+  const int writesBeforeFetch = counting.unbatchedWrites;
+  ASSERT_TRUE(WaitFetched());
+  EXPECT_EQ(counting.unbatchedWrites, writesBeforeFetch) << "every remote copy inside the batch";
+  EXPECT_EQ(counting.batches, 1);
+  EXPECT_EQ(counting.depth, 0);
+  EXPECT_EQ(counting.inner.GetInt("extra1199_remote_int"), 199);
+  EXPECT_EQ(counting.inner.GetString("a_long_remote_string").size(), 2000u);
+  EXPECT_EQ(tuning->LevelToRate, 5);
+
+  // 207 keys (201 fetched, the five bound ones and the ad key): 32 listed, the rest counted.
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, {"[RemoteConfigs] extra"}), 30) << "after a_long and delay";
+  EXPECT_TRUE(log.Has({"[RemoteConfigs] ... and 175 more"}));
+  EXPECT_TRUE(log.Has({"[RemoteConfigs] a_long: vvvv", "v...</color>"}));
+  for (const auto& line : log.lines) EXPECT_LT(line.text.size(), 300u) << line.text.substr(0, 100);
+  engine::SettingsStore::SetCurrent(&store);
+}
+
 TEST_F(RemoteConfigManagerTest, ADestroyedTargetIsSkipped) {
   body = R"({"level_to_rate":5})";
   StartRun(srv.Url("/config"));

@@ -233,6 +233,38 @@ TEST(HttpClientNoServerTest, ReadsFilesAndReportsMissingOnes) {
   EXPECT_FALSE(missing.error.empty());
 }
 
+TEST(HttpClientNoServerTest, ARequestCanLowerTheBodyLimitAndReadTheBodyOnTheWorker) {
+  testing_support::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::ofstream(dir / "big.json") << std::string(3000, 'x');
+  engine::Runtime rt;
+  HttpClient client;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  for (const std::size_t limit : {std::size_t{2048}, std::size_t{3000}}) {
+    SCOPED_TRACE(limit);
+    HttpRequest request = Get("file://" + (dir / "big.json"));
+    request.maxBodyBytes = limit;
+    std::optional<HttpResponse> reply;
+    std::optional<bool> onWorkerThread;
+    client.Send(
+        request,
+        [&](HttpResponse& r) {
+          onWorkerThread = std::this_thread::get_id() != mainThread;
+          r.body = std::to_string(r.body.size());
+        },
+        [&](const HttpResponse& r) { reply = r; });
+    ASSERT_TRUE(PumpUntil(rt, [&] { return reply.has_value(); }));
+    EXPECT_EQ(onWorkerThread, true);
+    if (limit < 3000) {
+      EXPECT_FALSE(reply->ok);
+      EXPECT_EQ(reply->error, "reply larger than 2 KiB");
+    } else {
+      EXPECT_TRUE(reply->ok) << reply->error;
+      EXPECT_EQ(reply->body, "3000") << "what the worker made of it";
+    }
+  }
+}
+
 TEST(HttpClientNoServerTest, WithoutARuntimeTheRequestIsRefusedAtOnce) {
   HttpClient client;
   std::optional<HttpResponse> reply;
