@@ -321,19 +321,26 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheStoreKeepsEveryWriteItReported) {
   StoreCheck check;
   for (int run = 0; killed < kills; ++run) {
     WriteRemoteConfig(remote, run);
-    const std::vector<std::string> args{"--headless",
-                                        "--frames",
-                                        "1500",
-                                        "--data-dir",
-                                        data.string(),
-                                        "--name",
-                                        "Rider",
-                                        "--replay",
-                                        ride,
-                                        "--remote-config",
-                                        "file://" + remote.string(),
-                                        "--store-trace",
-                                        trace.string()};
+    std::vector<std::string> args{"--headless",
+                                  "--frames",
+                                  "1500",
+                                  "--data-dir",
+                                  data.string(),
+                                  "--name",
+                                  "Rider",
+                                  "--replay",
+                                  ride,
+                                  "--remote-config",
+                                  "file://" + remote.string(),
+                                  "--store-trace",
+                                  trace.string()};
+    // Most runs start at another stage, so that the ride reaches new checkpoints and coins (and loads the
+    // second world) long after the first stages are won.
+    const int stage = std::uniform_int_distribution<int>(0, 12)(random);
+    if (stage < 12) {
+      args.push_back("--stage");
+      args.push_back((stage < 6 ? "neon_city_" : "canyon_run_") + std::to_string(stage % 6 + 1));
+    }
     // Every tenth run ends by itself and every tenth by SIGTERM (once the game is up: before that it
     // kills like SIGKILL). Of the kills, half come at a moment of the run, half once the trace has grown
     // to a point of its usual length, which lands them among the writes, start-up and shutdown included.
@@ -352,8 +359,8 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheStoreKeepsEveryWriteItReported) {
         stopSignal);
 
     char what[200];
-    std::snprintf(what, sizeof what, "run %d (seed %llu; %s %s %.3f%s)", run,
-                  static_cast<unsigned long long>(seed),
+    std::snprintf(what, sizeof what, "run %d (seed %llu; %s; %s %s %.3f%s)", run,
+                  static_cast<unsigned long long>(seed), stage < 12 ? args.back().c_str() : "no --stage",
                   runToEnd                ? "to its end, not"
                   : stopSignal == SIGTERM ? "SIGTERM"
                                           : "SIGKILL",
