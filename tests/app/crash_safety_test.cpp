@@ -199,6 +199,19 @@ TEST(StoreTraceCheckTest, FollowsATraceAcrossSessionsAndTruncation) {
   fs::remove_all(dir);
 }
 
+TEST(StoreTraceOptionTest, ATraceThatCannotBeOpenedStopsTheGameWithItsName) {
+  const fs::path dir = fs::temp_directory_path() / ("vl_trace_option_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "a directory");
+  EXPECT_EQ(apptest::RunApp({"--headless", "--frames", "1", "--data-dir", dir.string(), "--store-trace",
+                             (dir / "a directory").string()}),
+            2);
+  EXPECT_NE(apptest::ReadFile(dir / "vaultline.log")
+                .find("Store trace " + (dir / "a directory").string() + " cannot be opened"),
+            std::string::npos);
+  fs::remove_all(dir);
+}
+
 // --- The game, killed at random moments -----------------------------------------------------------------
 
 struct RunEnd {
