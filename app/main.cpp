@@ -23,6 +23,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/screen.h"
 #include "engine/store/sqlite_settings_store.h"
+#include "engine/store/tracing_settings_store.h"
 #include "game/install.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "  --record FILE      write the run's input events to FILE (one JSON line each)\n"
     "  --replay FILE      deliver the input events of FILE on the frames they were recorded on\n"
     "  --stage ID         once the first world has loaded, go to that stage's checkpoint (e.g. neon_city_4)\n"
+    "  --store-trace FILE append every settings-store write to FILE as JSON lines, before it starts and\n"
+    "                     once the store reported it kept (for crash tests)\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -71,6 +74,7 @@ struct Options {
   std::string replay;
   std::string screenshot;
   std::string stage;
+  std::string storeTrace;
   int width = 540;
   int height = 960;
   bool sizeGiven = false;
@@ -161,6 +165,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--stage");
       if (!v) return 2;
       o.stage = v;
+    } else if (a == "--store-trace") {
+      const char* v = value("--store-trace");
+      if (!v) return 2;
+      o.storeTrace = v;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -212,6 +220,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SettingsStore::SetCurrent(store.get());
+  std::unique_ptr<engine::TracingSettingsStore> tracing;
+  if (!options.storeTrace.empty()) {
+    tracing = engine::TracingSettingsStore::Open(*store, options.storeTrace);
+    if (!tracing) {
+      engine::SettingsStore::SetCurrent(nullptr);
+      engine::Log::CloseFile();
+      return 2;
+    }
+    engine::SettingsStore::SetCurrent(tracing.get());
+  }
   engine::Application::SetIdentity("Vaultline", "com.vaultline.game");
 
   // Input outlives the runtime that uses it.
