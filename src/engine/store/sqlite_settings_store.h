@@ -6,7 +6,8 @@
 // the session plays on that copy: nothing on disk is touched, setters return false, Status() says
 // ReadOnly. Writes that fail on a writable store (a full disk) are held in memory, read back by the
 // getters, and retried on later writes and by RetryIfDue(); Status() says WritesFailing until they go
-// through.
+// through. Held writes of a batch stay one transaction; inside a batch a setter's false means the write
+// is held, and EndBatch says whether the batch was kept.
 #include <chrono>
 #include <map>
 #include <memory>
