@@ -308,6 +308,8 @@ int main(int argc, char** argv) {
           if (!window->PumpEvents()) runtime.RequestQuit();
         }
         if (replaying) replayer.DeliverUpcoming();
+        // Writes held after a failure (a full disk) go again once a second until they are kept.
+        store->RetryIfDue();
       };
       // A replay must also draw the same random numbers (tricks, sounds) as the run it repeats.
       if (!options.replay.empty()) engine::Random::InitState(1);

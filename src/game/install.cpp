@@ -27,6 +27,7 @@
 #include "game/gui/play_gui_s.h"
 #include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
+#include "game/gui/save_notice_s.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/custom_dynamic_joystick.h"
 #include "game/input/input_button_s.h"
@@ -110,6 +111,7 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<API::LoadingGUI>("LoadingGUI");
   engine::TypeRegistry::RegisterComponent<NameGUI>("NameGUI");
   engine::TypeRegistry::RegisterComponent<LoadWorldGUIS>("LoadWorldGUIS");
+  engine::TypeRegistry::RegisterComponent<SaveNoticeS>("SaveNoticeS");
   engine::TypeRegistry::RegisterComponent<NewLandGUIS>("NewLandGUIS");
   engine::TypeRegistry::RegisterComponent<PlayGUIS>("PlayGUIS");
   engine::TypeRegistry::RegisterComponent<CurrencyGUIS>("CurrencyGUIS");

@@ -20,6 +20,11 @@ SettingsStore& StandIn() {
 
 }  // namespace
 
+const SaveStatus& SettingsStore::Status() const {
+  static const SaveStatus saving;
+  return saving;
+}
+
 SettingsStore& SettingsStore::Current() { return g_current ? *g_current : StandIn(); }
 
 void SettingsStore::SetCurrent(SettingsStore* store) { g_current = store; }

@@ -1,10 +1,25 @@
 #pragma once
 // Persistent key-value settings of ints, floats and strings. Each key holds one typed value: reading it as
 // another type gives the caller's default. Main thread only.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+/// Whether what is written is being kept, for telling the player.
+struct SaveStatus {
+  enum class State {
+    Saving,         ///< writes are kept
+    ReadOnly,       ///< the store cannot be written: the session plays on a copy that is not kept
+    WritesFailing,  ///< writes fail for now (a full disk...): they are held in memory and retried
+  };
+  State state = State::Saving;
+  std::string folder;  ///< the folder the store lives in
+  std::string reason;  ///< why nothing is saved; empty while saving
+  /// Bumped on every change of state: Saving with a non-zero count means saving works again.
+  std::uint64_t changes = 0;
+};
 
 class SettingsStore {
  public:
@@ -26,6 +41,9 @@ class SettingsStore {
   virtual bool BeginBatch() { return true; }
   /// True when the batch's writes are kept.
   virtual bool EndBatch() { return true; }
+
+  /// Cheap enough to poll every frame.
+  virtual const SaveStatus& Status() const;
 
   /// Begin/EndBatch for a scope.
   class Batch {

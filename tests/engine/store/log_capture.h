@@ -20,13 +20,18 @@ class LogCapture {
 
   /// True when one line of at least `level` contains every one of `parts`.
   bool Has(engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
+    return Count(level, parts) > 0;
+  }
+  /// The lines of at least `level` that contain every one of `parts`.
+  int Count(engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
+    int count = 0;
     for (const auto& entry : lines_) {
       if (entry.level < level) continue;
       bool all = true;
       for (std::string_view part : parts) all = all && entry.text.find(part) != std::string::npos;
-      if (all) return true;
+      if (all) ++count;
     }
-    return false;
+    return count;
   }
   bool HasError(std::initializer_list<std::string_view> parts) const {
     return Has(engine::LogLevel::Error, parts);
