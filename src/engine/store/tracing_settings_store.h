@@ -37,6 +37,8 @@ class TracingSettingsStore final : public SettingsStore {
   bool DeleteAll() override;
   bool BeginBatch() override;
   bool EndBatch() override;
+  /// The wrapped store's: the trace changes nothing about saving.
+  const SaveStatus& Status() const override { return inner_.Status(); }
 
  private:
   TracingSettingsStore(SettingsStore& inner, std::string path, int fd);
