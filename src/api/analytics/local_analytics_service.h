@@ -41,7 +41,7 @@ struct LocalAnalyticsOptions {
   float requestTimeoutSeconds = 5;
   /// From the start of destruction, the time uploads may still take (a batch in flight and the final
   /// try): exit must not wait for a server that does not answer. What is not sent stays in the file.
-  std::chrono::milliseconds exitUploadBudget{400};
+  std::chrono::milliseconds exitUploadBudget{250};
 };
 
 class LocalAnalyticsService final : public AnalyticsService {

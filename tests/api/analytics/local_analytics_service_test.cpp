@@ -247,7 +247,7 @@ TEST_F(LocalAnalyticsServiceTest, ExitDoesNotWaitForAServerThatNeverAnswers) {
       start = std::chrono::steady_clock::now();
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, 1.0) << "its budget is 0.4 s; the request limit is 5 s";
+    EXPECT_LT(took, 1.0) << "its budget is 0.25 s; the request limit is 5 s";
     EXPECT_EQ(log.With("3 analytics events were not uploaded before exit").size(), 1u);
     EXPECT_TRUE(log.With("failed").empty()) << "the exit line alone tells what was left";
   }
