@@ -39,6 +39,8 @@ class InputReplayer {
   /// Every loaded event has been delivered.
   bool finished() const { return next_ >= events_.size(); }
   std::size_t eventCount() const { return events_.size(); }
+  /// The frame of the next event to deliver (0 when finished).
+  std::uint64_t nextFrame() const { return finished() ? 0 : events_[next_].frame; }
   /// The frame of the last event (0 when empty).
   std::uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
