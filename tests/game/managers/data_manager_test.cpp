@@ -135,7 +135,9 @@ TEST_F(DataManagerTest, UserNameIsCleanedWhenStoredAndWhenReadBack) {
 
   std::vector<std::string> lines;
   const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  store.SetString("user_name", "\xE2\x81\xA6" "Ana\x1b\xE2\x81\xA9 abcdefghijklmnopqrstuvwxyz");
+  store.SetString("user_name",
+                  "\xE2\x81\xA6"
+                  "Ana\x1b\xE2\x81\xA9 abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(DataManagerS::UserName(), "Ana abcdefghijkl");
   EXPECT_EQ(DataManagerS::UserName(), "Ana abcdefghijkl");
   engine::Log::RemoveSink(sink);
