@@ -9,7 +9,6 @@
 #include "api/analytics/upload_queue.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/net/http_client.h"
 
 namespace API::LogEvent {
 
@@ -98,6 +97,7 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsOptions options)
       writer_([this] { Run(); }) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
+  exitCancel_.SetDeadline(std::chrono::steady_clock::now() + options_.exitUploadBudget);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -234,7 +234,7 @@ void LocalAnalyticsService::Run() {
 
 void LocalAnalyticsService::UploadDue(UploadQueue& queue, bool finalTry) {
   using Clock = std::chrono::steady_clock;
-  while (!queue.empty()) {
+  while (!queue.empty() && !exitCancel_.stopped()) {
     const bool due =
         finalTry || (queue.size() >= options_.batchSize && !backingOff_) || Clock::now() >= nextAttempt_;
     if (!due) break;
@@ -261,11 +261,12 @@ bool LocalAnalyticsService::SendBatch(UploadQueue& queue) {
   request.body = queue.BatchBody(count);
   request.headers["Content-Type"] = "application/json";
   request.timeoutSeconds = options_.requestTimeoutSeconds;
-  const engine::HttpResponse response = engine::HttpClient::SendBlocking(request);
+  const engine::HttpResponse response = engine::HttpClient::SendBlocking(request, &exitCancel_);
   if (response.ok) {
     queue.PopFront(count);
     return true;
   }
+  if (exitCancel_.stopped()) return false;  // exit's budget is spent: the exit line counts what is left
   const std::string why = response.status != 0 ? "HTTP " + std::to_string(response.status) : response.error;
   Report(engine::LogLevel::Warning, std::string(kPrefix) + "Upload of " + std::to_string(count) +
                                         " analytics events to " +

@@ -2,7 +2,8 @@
 // The analytics service kept on the device: each record is appended as one JSON line to
 // analytics.jsonl in the data directory and, when an upload address is set, POSTed in batches.
 // The frame only enqueues; the service's writer thread does the file and network work. Destruction
-// writes everything still queued, tries the pending uploads once and joins the thread.
+// writes everything still queued, tries the pending uploads once within exitUploadBudget and joins the
+// thread.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "api/analytics/analytics_record.h"
 #include "api/analytics/analytics_service.h"
 #include "engine/core/log.h"
+#include "engine/net/http_client.h"
 
 namespace engine {
 class Runtime;
@@ -37,6 +39,9 @@ struct LocalAnalyticsOptions {
   /// Records kept for upload at most; the oldest are dropped (and counted in the log) beyond it.
   std::size_t maxPendingUploads = 1000;
   float requestTimeoutSeconds = 5;
+  /// From the start of destruction, the time uploads may still take (a batch in flight and the final
+  /// try): exit must not wait for a server that does not answer. What is not sent stays in the file.
+  std::chrono::milliseconds exitUploadBudget{250};
 };
 
 class LocalAnalyticsService final : public AnalyticsService {
@@ -89,6 +94,9 @@ class LocalAnalyticsService final : public AnalyticsService {
   std::uint64_t writtenCount_ = 0;
   std::size_t pendingUploads_ = 0;
   bool stop_ = false;
+
+  // Stops uploads once exitUploadBudget has passed since destruction began.
+  engine::HttpCancel exitCancel_;
 
   // Writer thread only.
   std::chrono::steady_clock::time_point nextAttempt_;

@@ -1,6 +1,7 @@
 #include "engine/input/input_event.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -185,11 +186,19 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
         !ReadNumber(j, "y", y, error)) {
       return std::nullopt;
     }
-    if (!j["finger"].is_number_integer()) {
-      error = "\"finger\" is not a whole number";
+    // Compared as doubles: a whole number beyond int range must not wrap into a valid finger.
+    if (!j.find("finger")->is_number_integer() || finger < 0 || finger > kMaxFinger) {
+      error = "\"finger\" is not a whole number from 0 to " + std::to_string(kMaxFinger);
       return std::nullopt;
     }
-    e.finger = j["finger"].get<int>();
+    for (const auto& [name, v] : {std::pair{"x", x}, std::pair{"y", y}}) {
+      if (!(std::fabs(v) <= kMaxCoordinate)) {  // also NaN
+        error = std::string("\"") + name + "\" is not a screen position (at most " +
+                std::to_string(static_cast<long>(kMaxCoordinate)) + " pixels either way)";
+        return std::nullopt;
+      }
+    }
+    e.finger = static_cast<int>(finger);
     e.position = {static_cast<float>(x), static_cast<float>(y)};
   } else if (e.type == InputEventType::Text) {
     if (!ReadString(j, "text", e.text, error)) return std::nullopt;

@@ -33,10 +33,16 @@ enum class InputEventType {
 };
 
 struct InputEvent {
+  /// Finger 0 is the mouse; touches take the lowest free number from 1, so real ids stay small.
+  static constexpr int kMaxFinger = 255;
+  /// Pixels from the origin either way: beyond any screen, and far from float overflow in the math
+  /// that follows a finger.
+  static constexpr double kMaxCoordinate = 1e7;
+
   std::uint64_t frame = 0;
   InputEventType type = InputEventType::KeyPress;
   Key key = Key::A;                          // KeyPress, KeyRelease
-  int finger = 0;                            // Pointer*
+  int finger = 0;                            // Pointer*: 0 to kMaxFinger
   Vector2 position;                          // Pointer*
   std::string text;                          // Text, UTF-8
   ui::TextKey textKey = ui::TextKey::Enter;  // TextKey
@@ -44,7 +50,8 @@ struct InputEvent {
   bool state = false;                        // FocusChanged: focused; PauseChanged: paused
 
   nlohmann::json ToJson() const;
-  /// The event of one line, or nullopt with `error` saying what is wrong.
+  /// The event of one line, or nullopt with `error` saying what is wrong (a field missing, of the wrong
+  /// kind or out of its range).
   static std::optional<InputEvent> FromJson(const nlohmann::json& j, std::string& error);
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,60 @@
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+struct HttpCancel::State {
+  std::mutex mutex;
+  bool cancelled = false;
+  std::optional<Clock::time_point> deadline;
+  // Transfers waiting now, woken when the stop comes.
+  std::vector<CURLM*> waiting;
+
+  void WakeAll() {
+    for (CURLM* m : waiting) curl_multi_wakeup(m);
+  }
+};
+
+HttpCancel::HttpCancel() : state_(std::make_unique<State>()) {}
+HttpCancel::~HttpCancel() = default;
+
+void HttpCancel::Cancel() {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->cancelled = true;
+  state_->WakeAll();
+}
+
+void HttpCancel::SetDeadline(Clock::time_point deadline) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  if (state_->deadline && *state_->deadline <= deadline) return;
+  state_->deadline = deadline;
+  state_->WakeAll();  // their waits were sized for the old deadline
+}
+
+bool HttpCancel::stopped() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->cancelled || (state_->deadline && Clock::now() >= *state_->deadline);
+}
+
+struct HttpCancelAccess {
+  static void Add(HttpCancel& c, CURLM* multi) {
+    std::lock_guard<std::mutex> lock(c.state_->mutex);
+    c.state_->waiting.push_back(multi);
+  }
+  static void Remove(HttpCancel& c, CURLM* multi) {
+    std::lock_guard<std::mutex> lock(c.state_->mutex);
+    std::erase(c.state_->waiting, multi);
+  }
+  /// Milliseconds a wait may last, at most `cap`; 0 once stopped.
+  static int WaitMs(HttpCancel& c, int cap) {
+    std::lock_guard<std::mutex> lock(c.state_->mutex);
+    if (c.state_->cancelled) return 0;
+    if (!c.state_->deadline) return cap;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*c.state_->deadline - HttpCancel::Clock::now());
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, cap));
+  }
+};
+
 namespace {
 
 // Larger replies are cut off and reported as failures rather than filling memory.
@@ -40,7 +95,6 @@ struct Transfer {
   std::string body;
   std::size_t maxBody = kMaxBodyBytes;
   bool tooLarge = false;
-  const std::atomic<bool>* alive = nullptr;
 };
 
 std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
@@ -52,11 +106,6 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
   }
   t->body.append(data, n);
   return n;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* t = static_cast<Transfer*>(user);
-  return t->alive && !t->alive->load() ? 1 : 0;  // a destroyed client stops waiting for its replies
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -106,12 +155,56 @@ std::string SizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+// Not a code libcurl returns from a transfer: ours for one stopped through its HttpCancel.
+constexpr CURLcode kStopped = CURLE_ABORTED_BY_CALLBACK;
+
+// The transfer through a multi handle, so that a stop wakes its wait at once (the easy interface only
+// looks at a stop about once a second while the other side is silent).
+CURLcode Run(CURL* curl, HttpCancel* cancel) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  if (cancel) HttpCancelAccess::Add(*cancel, multi);
+  // Without a stop to watch for, the wait only needs to end for libcurl's own timers, which it does.
+  constexpr int kMaxWaitMs = 1000;
+  CURLcode rc = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      rc = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      CURLMsg* msg = curl_multi_info_read(multi, &left);
+      rc = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_FAILED_INIT;
+      break;
+    }
+    const int waitMs = cancel ? HttpCancelAccess::WaitMs(*cancel, kMaxWaitMs) : kMaxWaitMs;
+    if (waitMs == 0) {
+      rc = kStopped;
+      break;
+    }
+    if (curl_multi_poll(multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) {
+      rc = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  if (cancel) HttpCancelAccess::Remove(*cancel, multi);
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return rc;
+}
+
 long TimeoutMs(float seconds) {
   if (!(seconds > 0)) return 1;  // a limit of zero (or NaN) fails at once instead of meaning "no limit"
   return std::max(1L, std::lround(std::min(seconds, 86400.0f) * 1000.0f));
 }
 
-HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive) {
+HttpResponse Perform(const HttpRequest& request, HttpCancel* cancel) {
   HttpResponse out;
   const bool post = EqualsNoCase(request.method, "POST");
   if (!post && !EqualsNoCase(request.method, "GET")) {
@@ -135,7 +228,6 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
   }
 
   Transfer transfer;
-  transfer.alive = alive;
   if (request.maxBodyBytes > 0) transfer.maxBody = std::min(request.maxBodyBytes, kMaxBodyBytes);
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
@@ -161,11 +253,6 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (alive) {
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  }
   if (IsLoopback(request.url)) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (post) {
@@ -174,7 +261,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
   }
 
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = Run(curl, cancel);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   char* scheme = nullptr;
@@ -186,7 +273,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* alive)
   if (rc != CURLE_OK) {
     if (transfer.tooLarge) {
       out.error = "reply larger than " + SizeText(transfer.maxBody);
-    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+    } else if (rc == kStopped) {
       out.error = "cancelled";
     } else {
       out.error = curl_easy_strerror(rc);
@@ -213,6 +300,7 @@ struct HttpClient::Impl {
   struct Shared {
     std::atomic<bool> alive{true};
     std::atomic<int> pending{0};
+    HttpCancel cancel;
   };
   struct Worker {
     std::thread thread;
@@ -237,6 +325,7 @@ HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
 
 HttpClient::~HttpClient() {
   impl_->shared->alive.store(false);
+  impl_->shared->cancel.Cancel();  // a destroyed client stops waiting for its replies
   std::vector<Impl::Worker> workers;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -265,7 +354,7 @@ void HttpClient::Send(HttpRequest request, std::function<void(HttpResponse&)> on
   shared->pending.fetch_add(1);
   std::thread thread([queue, shared, finished, request = std::move(request), onWorker = std::move(onWorker),
                       done = std::move(done)]() mutable {
-    HttpResponse response = Perform(request, &shared->alive);
+    HttpResponse response = Perform(request, &shared->cancel);
     if (onWorker && shared->alive.load()) onWorker(response);
     // Posted even for a dead client, so that `done` (and what it holds) is released on the main thread.
     queue->Post([shared, done = std::move(done), response = std::move(response)] {
@@ -279,7 +368,9 @@ void HttpClient::Send(HttpRequest request, std::function<void(HttpResponse&)> on
   impl_->workers.push_back({std::move(thread), std::move(finished)});
 }
 
-HttpResponse HttpClient::SendBlocking(const HttpRequest& request) { return Perform(request, nullptr); }
+HttpResponse HttpClient::SendBlocking(const HttpRequest& request, HttpCancel* cancel) {
+  return Perform(request, cancel);
+}
 
 int HttpClient::pendingCount() const { return impl_->shared->pending.load(); }
 

@@ -2,8 +2,9 @@
 // HTTP requests off the main thread (libcurl). Each request runs on a worker thread; its reply is
 // delivered on the main thread, at the start of a later frame, through the runtime's queue.
 // Addresses may be http://, https:// or file://; redirects stay on http(s). A client that is
-// destroyed waits for its requests (cancelling them) and drops their replies. Destroy a client
-// before the runtime its requests were sent on.
+// destroyed cancels its requests (each stops within milliseconds), waits for them and drops their replies.
+// Destroy a client before the runtime its requests were sent on.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -33,6 +34,29 @@ struct HttpResponse {
   std::string error;
 };
 
+/// Stops blocking transfers from another thread: at once (Cancel) or when a deadline passes. A transfer
+/// that is stopped ends within a few milliseconds with the error "cancelled". Shared by any number of
+/// transfers at once; once cancelled or expired it stays so.
+class HttpCancel {
+ public:
+  using Clock = std::chrono::steady_clock;
+  HttpCancel();
+  ~HttpCancel();
+  HttpCancel(const HttpCancel&) = delete;
+  HttpCancel& operator=(const HttpCancel&) = delete;
+
+  void Cancel();
+  /// Transfers stop at `deadline`; an earlier deadline already set stays.
+  void SetDeadline(Clock::time_point deadline);
+  /// Cancelled, or past its deadline.
+  bool stopped() const;
+
+ private:
+  friend struct HttpCancelAccess;
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 class HttpClient {
  public:
   HttpClient();
@@ -48,8 +72,9 @@ class HttpClient {
   /// may change the response.
   void Send(HttpRequest request, std::function<void(HttpResponse&)> onWorker,
             std::function<void(const HttpResponse&)> done);
-  /// Sends and waits on the calling thread (for worker threads that already run off the frame).
-  static HttpResponse SendBlocking(const HttpRequest& request);
+  /// Sends and waits on the calling thread (for worker threads that already run off the frame);
+  /// `cancel`, when given, can stop it early.
+  static HttpResponse SendBlocking(const HttpRequest& request, HttpCancel* cancel = nullptr);
   /// Requests sent and not yet delivered.
   int pendingCount() const;
 

@@ -36,8 +36,18 @@ void NameGUI::Open() {
 }
 
 void NameGUI::ClickConfirm() {
-  const engine::ui::InputField* field = nameField.Get();
+  engine::ui::InputField* field = nameField.Get();
   if (!field || field->text.empty()) return;
-  DataManagerS::SetUserName(field->text);
+  const std::string name = DataManagerS::CleanUserName(field->text);
+  if (name != field->text) {
+    engine::Log::Warning(
+        "NameGUI: the name typed (" + std::to_string(field->text.size()) +
+        " bytes) holds characters a name may not have (control, bidirectional or invisible "
+        "characters, markup); " +
+        (name.empty() ? std::string("nothing is left, so it is refused") : "kept \"" + name + "\""));
+    field->SetText(name);  // the player sees what would be kept
+  }
+  if (name.empty()) return;
+  DataManagerS::SetUserName(name);
   Close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Asks for the player's name: proposes "Player" + a random 1..999 padded to five digits when none is
-// stored, otherwise shows the stored one. Confirm stores a non-empty name and closes; an empty one is
-// refused and the screen stays open. Time stands still while it is open.
+// stored, otherwise shows the stored one. Confirm stores the name cleaned by DataManagerS::CleanUserName
+// and closes; a name that is empty, or becomes empty once cleaned, is refused and the screen stays open. Time
+// stands still while it is open.
 #include <string>
 
 #include "engine/core/object.h"

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/managers/settings_store_keys_s.h"
+#include "kodo/settings/name_filter.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ engine::Routine DataManagerS::Load() {
   co_await LoadCatalogue("Boosters", &booters_);
   co_await LoadCatalogue("Worlds", &worlds_);
   isLoaded_ = true;
-  auto count = [](const auto* list) { return list ? std::to_string(list->Datas().size()) : std::string("no"); };
+  auto count = [](const auto* list) {
+    return list ? std::to_string(list->Datas().size()) : std::string("no");
+  };
   engine::Log::Info("DataManagerS: catalogues loaded: " + count(shopSkins_) + " skins, " + count(bikeDatas_) +
                     " vehicles, " + count(booters_) + " boosters, " + count(worlds_) + " worlds");
 }
@@ -53,13 +56,33 @@ void DataManagerS::SetCoin(int value) {
 
 int DataManagerS::StageUnlockedCount() { return Store().GetInt(SettingsStoreKeysS::StageUnlockedCount, 0); }
 
-void DataManagerS::SetStageUnlockedCount(int value) { Store().SetInt(SettingsStoreKeysS::StageUnlockedCount, value); }
+void DataManagerS::SetStageUnlockedCount(int value) {
+  Store().SetInt(SettingsStoreKeysS::StageUnlockedCount, value);
+}
 
-std::string DataManagerS::UserName() { return Store().GetString(SettingsStoreKeysS::UserName, ""); }
+std::string DataManagerS::CleanUserName(std::string_view name) {
+  return KodoExtension::NameFilter::Clean(name, UserNameMaxCharacters);
+}
+
+std::string DataManagerS::UserName() {
+  const std::string stored = Store().GetString(SettingsStoreKeysS::UserName, "");
+  std::string name = CleanUserName(stored);
+  // Read on every screen that shows it: one line per stored value is enough.
+  static std::string reported;
+  if (name != stored && stored != reported) {
+    reported = stored;
+    engine::Log::Warning(std::string("DataManagerS: the stored \"") + SettingsStoreKeysS::UserName + "\" (" +
+                         std::to_string(stored.size()) +
+                         " bytes) holds characters a name may not have or is too long; shown as \"" + name +
+                         "\"");
+  }
+  return name;
+}
 
 void DataManagerS::SetUserName(const std::string& name) {
-  Store().SetString(SettingsStoreKeysS::UserName, name);
-  OnUpdateUserName.Invoke(name);
+  const std::string clean = CleanUserName(name);
+  Store().SetString(SettingsStoreKeysS::UserName, clean);
+  OnUpdateUserName.Invoke(clean);
 }
 
 float DataManagerS::FOVSeting() { return Store().GetFloat(SettingsStoreKeysS::FOVSeting, 0.5f); }

@@ -1,7 +1,9 @@
 #pragma once
 // The progress store: the four catalogues, loaded one after the other at start, and the player's
 // stored progress. Stored values have no copy in memory: every read goes to the settings store.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
@@ -17,6 +19,8 @@ class DataManagerS : public KodoExtension::Singleton<DataManagerS> {
   /// A stage-clear reward screen is offered on every second stage unlocked.
   static constexpr int UnlockInterval = 2;
   static constexpr const char* kCatalogueRoot = "Datas/_List";
+  /// The naming screen's input takes as many.
+  static constexpr std::size_t UserNameMaxCharacters = 16;
 
   // Set once by the load routine; null until then, and null for a catalogue that did not load.
   ListShopDataS* ShopSkins() const { return shopSkins_; }
@@ -29,8 +33,13 @@ class DataManagerS : public KodoExtension::Singleton<DataManagerS> {
   static void SetCoin(int value);
   static int StageUnlockedCount();
   static void SetStageUnlockedCount(int value);
+  /// The stored name through CleanUserName (a store written by an older version may hold anything;
+  /// such a name is logged once).
   static std::string UserName();
+  /// Stores and announces CleanUserName(name); an empty result is stored as empty.
   static void SetUserName(const std::string& name);
+  /// What a name may be: see KodoExtension::NameFilter; at most UserNameMaxCharacters.
+  static std::string CleanUserName(std::string_view name);
   static float FOVSeting();
   static void SetFOVSeting(float value);
   static float SensitiveSeting();

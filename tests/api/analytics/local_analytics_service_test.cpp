@@ -227,6 +227,33 @@ TEST_F(LocalAnalyticsServiceTest, PendingUploadsAreTriedOnceMoreAtExit) {
   EXPECT_EQ(Names(server.requests()[0].body), std::vector<std::string>{"last"});
 }
 
+// A server that never answers: the service's destruction (the game's exit) must not wait for it, whether
+// a batch is on its way when exit comes or only the final try is left. Nothing is lost from the file.
+TEST_F(LocalAnalyticsServiceTest, ExitDoesNotWaitForAServerThatNeverAnswers) {
+  nettest::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  for (const bool inFlight : {false, true}) {
+    SCOPED_TRACE(inFlight ? "a batch in flight" : "the final try");
+    log.lines.clear();
+    std::chrono::steady_clock::time_point start;
+    {
+      LocalAnalyticsOptions o = Options(silent.Url("/collect"));
+      o.uploadInterval = std::chrono::hours(1);
+      o.batchSize = inFlight ? 2 : 20;  // a full batch goes at once
+      LocalAnalyticsService service(o);
+      for (const char* name : {"a", "b", "c"}) service.LogEvent(name, {});
+      service.Flush();
+      std::this_thread::sleep_for(300ms);  // the full batch is waiting for its answer by now
+      start = std::chrono::steady_clock::now();
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 1.0) << "its budget is 0.25 s; the request limit is 5 s";
+    EXPECT_EQ(log.With("3 analytics events were not uploaded before exit").size(), 1u);
+    EXPECT_TRUE(log.With("failed").empty()) << "the exit line alone tells what was left";
+  }
+  EXPECT_EQ(ReadLines(FilePath()).size(), 6u);
+}
+
 TEST_F(LocalAnalyticsServiceTest, AFileThatCannotBeOpenedIsReportedOnceAndEventsStillUpload) {
   RecordingServer server;
   ASSERT_TRUE(server.Start());

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,13 @@ TEST_F(InputReplayTest, BadLineIsRefusedWithItsNumber) {
       {R"({"frame":2,"type":"mouse_release"})", "\"button\""},
       {R"({"frame":2,"type":"pause_changed","paused":1})", "\"paused\""},
       {R"({"frame":2,"type":"focus_changed","paused":true})", "\"focused\""},
+      // Whole numbers beyond int range must not wrap into a finger, and no finger id is negative.
+      {R"({"frame":2,"type":"pointer_down","finger":4294967296,"x":5,"y":5})", "\"finger\" is not"},
+      {R"({"frame":2,"type":"pointer_down","finger":-1,"x":5,"y":5})", "\"finger\" is not"},
+      {R"({"frame":2,"type":"pointer_down","finger":256,"x":5,"y":5})", "\"finger\" is not"},
+      {R"({"frame":2,"type":"pointer_move","finger":0,"x":1e300,"y":5})", "\"x\" is not a screen position"},
+      {R"({"frame":2,"type":"pointer_up","finger":0,"x":5,"y":-3e38})", "\"y\" is not a screen position"},
+      {R"({"frame":2,"type":"pointer_up","finger":0,"x":1e400,"y":5})", "not valid JSON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -187,6 +195,47 @@ TEST_F(InputReplayTest, BadLineIsRefusedWithItsNumber) {
 
   EXPECT_FALSE(replay.Load(TempPath("missing.jsonl"), error));
   EXPECT_NE(error.find("missing.jsonl"), std::string::npos) << error;
+}
+
+TEST_F(InputReplayTest, OversizedFilesLinesAndFramesAreRefused) {
+  const auto refused = [&](const std::string& why) {
+    InputReplayer replay;
+    std::string error;
+    EXPECT_FALSE(replay.Load(path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+    EXPECT_EQ(replay.eventCount(), 0u);
+  };
+  const std::string good = R"({"frame":2,"type":"key_press","key":"Space"})";
+  {
+    SCOPED_TRACE("a file past the limit, refused from its size (sparse: nothing to read)");
+    WriteFile(path, good + "\n");
+    std::filesystem::resize_file(path, InputReplayer::kMaxFileBytes + 1);
+    refused("larger than 32 MiB");
+  }
+  {
+    SCOPED_TRACE("one line past the limit");
+    const std::string text(InputReplayer::kMaxLineBytes, 'a');
+    WriteFile(path, good + "\n" + R"({"frame":2,"type":"text","text":")" + text + "\"}\n");
+    refused("line 2: longer than 65536 bytes");
+  }
+  {
+    SCOPED_TRACE("too many events on one frame");
+    std::string lines;
+    for (std::size_t i = 0; i <= InputReplayer::kMaxEventsPerFrame; ++i) lines += good + "\n";
+    WriteFile(path, lines);
+    refused("line 4097: more than 4096 events on frame 2");
+  }
+  // At the limits, and without a line break at the end.
+  std::string lines(InputReplayer::kMaxLineBytes - good.size(), ' ');
+  lines += good;
+  for (std::size_t i = 1; i < InputReplayer::kMaxEventsPerFrame; ++i) lines += "\n" + good;
+  lines += "\n" + std::string(R"({"frame":3,"type":"pointer_down","finger":255,"x":-1e7,"y":1e7})");
+  WriteFile(path, lines);
+  InputReplayer replay;
+  std::string error;
+  EXPECT_TRUE(replay.Load(path, error)) << error;
+  EXPECT_EQ(replay.eventCount(), InputReplayer::kMaxEventsPerFrame + 1);
 }
 
 TEST_F(InputReplayTest, ReportsRunningOutOnceAndCatchesUpLateFrames) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -180,6 +181,64 @@ TEST_F(HttpClientTest, DestroyedClientNeverCallsBack) {
   }  // cancels and joins while the server still holds the request
   release.store(true);
   for (int i = 0; i < 10; ++i) rt.Frame(0.016f);
+  EXPECT_FALSE(called);
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Exit must not wait for a server that never answers: a stop reaches a waiting transfer at once.
+TEST(HttpCancelTest, CancelAndDeadlineStopABlockingSendAtOnce) {
+  nettest::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  HttpRequest post = Get(silent.Url("/collect?key=s3cret"), 5);
+  post.method = "POST";
+  post.body = "[]";
+  {
+    SCOPED_TRACE("cancelled from another thread");
+    engine::HttpCancel cancel;
+    std::optional<HttpResponse> res;
+    std::thread sender([&] { res = HttpClient::SendBlocking(post, &cancel); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // connected and waiting by now
+    const auto start = Clock::now();
+    cancel.Cancel();
+    sender.join();
+    EXPECT_LT(SecondsSince(start), 0.2);
+    ASSERT_TRUE(res);
+    EXPECT_FALSE(res->ok);
+    EXPECT_EQ(res->error, "cancelled");
+    EXPECT_TRUE(cancel.stopped());
+  }
+  {
+    SCOPED_TRACE("a deadline, the earliest of two");
+    engine::HttpCancel cancel;
+    const auto start = Clock::now();
+    cancel.SetDeadline(start + std::chrono::milliseconds(250));
+    cancel.SetDeadline(start + std::chrono::seconds(3));
+    EXPECT_FALSE(cancel.stopped());
+    const HttpResponse res = HttpClient::SendBlocking(post, &cancel);
+    const double took = SecondsSince(start);
+    EXPECT_EQ(res.error, "cancelled");
+    EXPECT_GE(took, 0.24);
+    EXPECT_LT(took, 0.5);
+    EXPECT_TRUE(cancel.stopped());
+    EXPECT_EQ(HttpClient::SendBlocking(post, &cancel).error, "cancelled") << "it stays stopped";
+  }
+}
+
+TEST(HttpCancelTest, DestroyedClientStopsWaitingAtOnce) {
+  nettest::SilentServer silent;
+  ASSERT_TRUE(silent.ok());
+  engine::Runtime rt;
+  bool called = false;
+  auto client = std::make_unique<HttpClient>();
+  client->Send(Get(silent.Url("/x"), 5), [&](const HttpResponse&) { called = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = Clock::now();
+  client.reset();
+  EXPECT_LT(SecondsSince(start), 0.2) << "libcurl looks at a progress callback only about once a second";
+  for (int i = 0; i < 5; ++i) rt.Frame(0.016f);
   EXPECT_FALSE(called);
 }
 

@@ -97,6 +97,27 @@ TEST_F(NameGUITest, EmptyNameIsRefusedAndAConfirmedOneIsStoredAndResumesTime) {
   DataManagerS::OnUpdateUserName.Unsubscribe(token);
 }
 
+TEST_F(NameGUITest, HostileNamesAreCleanedAndOneWithNothingLeftIsRefused) {
+  NameGUI* gui = OpenScreen();
+  ASSERT_NE(gui, nullptr);
+  Tap(*gui->nameField);
+  Erase(*gui->nameField);
+  events->SubmitText("\xE2\x80\xAE<b>\xE2\x80\x8B</b>");
+  Tap(*gui->confirmButton);
+  EXPECT_TRUE(gui->sceneObject().activeSelf()) << "nothing is left of it: refused like an empty name";
+  EXPECT_EQ(DataManagerS::UserName(), "");
+  EXPECT_EQ(gui->nameField->text, "") << "the field shows what would have been kept";
+
+  using namespace std::string_literals;
+  Tap(*gui->nameField);
+  events->SubmitText(" Ri\0der\xE2\x80\xAE<b>7</b>"s);
+  Tap(*gui->confirmButton);
+  EXPECT_EQ(DataManagerS::UserName(), "Rider7");
+  EXPECT_EQ(store.GetString("user_name", ""), "Rider7");
+  for (int i = 0; i < 60; ++i) rt.Frame(1.0f / 60);
+  EXPECT_FALSE(gui->sceneObject().activeSelf());
+}
+
 TEST_F(NameGUITest, InputTakesSixteenCharactersOnOneLine) {
   NameGUI* gui = OpenScreen();
   ASSERT_NE(gui, nullptr);

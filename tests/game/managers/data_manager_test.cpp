@@ -123,6 +123,30 @@ TEST_F(DataManagerTest, StoredValuesAndTheirEvents) {
   DataManagerS::OnUpdateUserName.Unsubscribe(name);
 }
 
+// Every writer of "user_name" goes through SetUserName, and an older store may hold anything.
+TEST_F(DataManagerTest, UserNameIsCleanedWhenStoredAndWhenReadBack) {
+  using namespace std::string_literals;
+  std::string announced;
+  auto token = DataManagerS::OnUpdateUserName.Subscribe([&](const std::string& n) { announced = n; });
+  DataManagerS::SetUserName("\xE2\x80\xAE<color=red>Ri\0der</color>  "s);
+  EXPECT_EQ(store.GetString("user_name", "?"), "Rider");
+  EXPECT_EQ(announced, "Rider");
+  DataManagerS::OnUpdateUserName.Unsubscribe(token);
+
+  std::vector<std::string> lines;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  store.SetString("user_name",
+                  "\xE2\x81\xA6"
+                  "Ana\x1b\xE2\x81\xA9 abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(DataManagerS::UserName(), "Ana abcdefghijkl");
+  EXPECT_EQ(DataManagerS::UserName(), "Ana abcdefghijkl");
+  engine::Log::RemoveSink(sink);
+  ASSERT_EQ(lines.size(), 1u) << "once per stored value";
+  EXPECT_NE(lines[0].find("\"user_name\""), std::string::npos) << lines[0];
+  store.SetString("user_name", "\xE2\x80\xAE");
+  EXPECT_EQ(DataManagerS::UserName(), "") << "nothing left reads as no name: the naming screen asks again";
+}
+
 TEST_F(DataManagerTest, ChangeOfItemInUseIsAnnouncedByKind) {
   DataManagerS* data = Spawn();
   RunUntilLoaded(data);
