@@ -413,9 +413,9 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheStoreKeepsEveryWriteItReported) {
   std::printf(
       "crash test: %llu kills (%d before the store was open, %d in the middle of a write or batch), %d "
       "normal "
-      "ends, %d by SIGTERM; %d writes reported kept, all there\n",
+      "ends, %d by SIGTERM; %d writes reported kept (%d batches), all there\n",
       static_cast<unsigned long long>(killed), killedBeforeTheStore, killedInAWrite, normal, terminated,
-      check.doneWrites);
+      check.doneWrites, check.keptBatches);
   fs::remove_all(base);
 }
 

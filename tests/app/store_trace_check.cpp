@@ -224,8 +224,11 @@ class TraceReplay {
           Problem(line, "a commit outside a batch");
           return;
         }
+        if (ok) {
+          ++out_.keptBatches;
+          for (const auto& [batched, accepted] : batch_->steps) out_.doneWrites += accepted ? 1 : 0;
+        }
         Commit(ok ? Outcome::Kept : Outcome::Unknown, line);
-        if (ok) ++out_.doneWrites;
         return;
       default:
         break;

@@ -14,8 +14,10 @@ struct StoreCheck {
   /// damaged file or trace. Empty when the store holds what the trace promises.
   std::vector<std::string> problems;
   int sessions = 0;
-  /// Writes (and batch commits) the store reported kept.
+  /// Writes the store reported kept, one by one or in a batch it reported committed.
   int doneWrites = 0;
+  /// Batches the store reported committed.
+  int keptBatches = 0;
   /// The last session ended through the store's destructor (a normal exit).
   bool lastClosed = false;
   /// The last session ended with a write or an open batch whose outcome it never saw (a kill).
