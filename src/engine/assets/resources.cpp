@@ -124,12 +124,15 @@ struct Resources::Impl {
     bool told = false;
     // Through an include cycle: the text names the chain as entered from this file.
     bool cycle = false;
+    // Nested templates whose failure its text tells.
+    std::vector<std::string> causes;
   };
   // A template being built: nested templates load inside their includer's build.
   struct Building {
     std::string path;
     Stamps files;  // what its outcome depends on so far
     bool cycle = false;
+    std::vector<std::string> causes;
   };
   std::unordered_map<std::string, Entry> cache;
   std::unordered_map<std::string, Failure> failed;
@@ -168,10 +171,11 @@ struct Resources::Impl {
     if (!loading.empty()) loading.back().files.insert(loading.back().files.end(), files.begin(), files.end());
   }
 
-  Failure& Remember(const std::string& path, const std::string& error, Stamps files, bool cycle = false) {
+  Failure& Remember(const std::string& path, const std::string& error, Stamps files, bool cycle = false,
+                    std::vector<std::string> causes = {}) {
     Depend(files);
     Failure& f = failed[path];
-    f = Failure{error, std::move(files), Clock::now() + recheckInterval, false, cycle};
+    f = Failure{error, std::move(files), Clock::now() + recheckInterval, false, cycle, std::move(causes)};
     return f;
   }
 
@@ -201,7 +205,7 @@ struct Resources::Impl {
       error = FileOf(path) + ": includes itself: " + LoadingChainTo(path);
       return nullptr;
     }
-    loading.push_back({path, {{path, stamp}}, false});
+    loading.push_back({path, {{path, stamp}}, false, {}});
     Entry entry;
     const bool ok = BuildResource(
         path, FileOf(path), j, entry.prototype, entry.asset, error,
@@ -213,7 +217,7 @@ struct Resources::Impl {
         // Its error names a chain that starts outside it: the includer keeps the failure.
         Depend(done.files);
       } else {
-        failure = &Remember(path, error, std::move(done.files), done.cycle);
+        failure = &Remember(path, error, std::move(done.files), done.cycle, std::move(done.causes));
       }
       return nullptr;
     }
@@ -230,7 +234,9 @@ struct Resources::Impl {
     failure = nullptr;
     if (auto it = cache.find(path); it != cache.end()) return it->second.object();
     if (Failure* f = Remembered(path); f && !(nested && f->cycle)) {
-      error = f->error;
+      // Every includer fails with it: the reason once, then a pointer to it.
+      error =
+          nested && f->told ? FileOf(path) + ": did not load (its error is in an earlier line)" : f->error;
       Depend(f->files);
       failure = f;
       return nullptr;
@@ -251,11 +257,15 @@ struct Resources::Impl {
     return Build(path, j, stamp, error, failure);
   }
 
-  // Logs a failure unless it was told before.
-  static void Tell(const std::string& error, Failure* failure) {
+  // Logs a failure unless it was told before; the nested failures its text includes are told with it.
+  void Tell(const std::string& error, Failure* failure) {
     if (failure && failure->told) return;
-    if (failure) failure->told = true;
     Log::Error(error);
+    for (Failure* f = failure; f && !f->told;) {
+      f->told = true;
+      const auto cause = f->causes.empty() ? failed.end() : failed.find(f->causes.front());
+      f = cause == failed.end() ? nullptr : &cause->second;
+    }
   }
 
   Object* LoadSyncLogged(const std::string& path) {
@@ -274,7 +284,10 @@ struct Resources::Impl {
     }
     Failure* failure = nullptr;
     Object* o = LoadSync(path, true, error, failure);
-    if (!o) return nullptr;
+    if (!o) {
+      if (failure && !loading.empty()) loading.back().causes.push_back(path);
+      return nullptr;
+    }
     auto* root = dynamic_cast<SceneObject*>(o);
     if (!root) error = FileOf(path) + ": is a data asset, not an object template";
     return root;
@@ -356,7 +369,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
     return request;
   }
   if (Impl::Failure* failure = impl_->Remembered(path)) {
-    Impl::Tell(failure->error, failure);
+    impl_->Tell(failure->error, failure);
     rt->mainThread().Post([finish] { finish(nullptr); });
     return request;
   }
@@ -377,19 +390,19 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
       }
       // Or failed it: told once.
       if (auto it = impl_->failed.find(path); it != impl_->failed.end()) {
-        Impl::Tell(it->second.error, &it->second);
+        impl_->Tell(it->second.error, &it->second);
         finish(nullptr);
         return;
       }
       if (!ok) {
-        Impl::Tell(*error, &impl_->Remember(path, *error, {{path, stamp}}));
+        impl_->Tell(*error, &impl_->Remember(path, *error, {{path, stamp}}));
         finish(nullptr);
         return;
       }
       std::string buildError;
       Impl::Failure* failure = nullptr;
       Object* built = impl_->Build(path, *j, stamp, buildError, failure);
-      if (!built) Impl::Tell(buildError, failure);
+      if (!built) impl_->Tell(buildError, failure);
       finish(built);
     });
   });

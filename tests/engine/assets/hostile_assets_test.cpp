@@ -187,21 +187,25 @@ TEST_F(HostileAssetsTest, ATemplateRefusedForAnotherFileLoadsOnceThatFileIsMende
   Write("Prefabs/Inner", R"({"components": [{"type": "Nope"}]})");
   Write("Prefabs/Outer", R"({"children": [{"template": "Prefabs/Inner"}]})");
   Write("Prefabs/Holder", R"({"components": [{"type": "Holder", "crate": "Datas/Later"}]})");
+  Write("Prefabs/Again", R"({"template": "Prefabs/Inner"})");
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Outer"), nullptr);
     EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Inner"), nullptr);
     EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Holder"), nullptr);
+    EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Again"), nullptr);
   }
-  // One line per file: the includer's names the nested failure; the nested file, loaded itself, tells its
-  // own.
+  // One line per broken file: the first includer's tells the nested failure; later includers point to it.
   ASSERT_EQ(errors_.size(), 3u) << Errors();
   EXPECT_NE(errors_[0].find("Outer.json: /children/0/template: nested template \"Prefabs/Inner\""),
             std::string::npos)
       << errors_[0];
   EXPECT_NE(errors_[0].find("unknown component class \"Nope\""), std::string::npos) << errors_[0];
-  EXPECT_EQ(errors_[1].find((dir_ / "Prefabs/Inner.json: /components/0: unknown component").string()), 0u)
+  EXPECT_NE(errors_[1].find("Holder.json: /components/0/crate: missing resource"), std::string::npos)
       << errors_[1];
-  EXPECT_NE(errors_[2].find("Holder.json: /components/0/crate: missing resource"), std::string::npos)
+  EXPECT_NE(errors_[2].find("Again.json: /template: nested template \"Prefabs/Inner\": " +
+                            (dir_ / "Prefabs/Inner.json").string() +
+                            ": did not load (its error is in an earlier line)"),
+            std::string::npos)
       << errors_[2];
   Write("Prefabs/Inner", R"({"name": "Mended"})");
   Write("Datas/Later", R"({"type": "Crate"})");
@@ -209,6 +213,7 @@ TEST_F(HostileAssetsTest, ATemplateRefusedForAnotherFileLoadsOnceThatFileIsMende
   ASSERT_NE(outer, nullptr) << Errors();
   EXPECT_EQ(outer->children().at(0)->name(), "Mended");
   EXPECT_NE(Resources::Get().LoadTemplate("Prefabs/Holder"), nullptr) << Errors();
+  EXPECT_NE(Resources::Get().LoadTemplate("Prefabs/Again"), nullptr) << Errors();
 }
 
 TEST_F(HostileAssetsTest, AResourceOfTheOtherKindIsToldOnce) {
