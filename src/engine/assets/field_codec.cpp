@@ -34,6 +34,17 @@ bool FailOutOfRange(const nlohmann::json& j, const std::string& lo, const std::s
   return ctx.Fail(j.dump() + " is out of range (" + lo + " to " + hi + ")");
 }
 
+namespace {
+
+// The quiet check of ReadRealNumber, for the elements of vectors: the path is only built for an error.
+bool FitsFloat(const nlohmann::json& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.get<double>();
+  return std::isfinite(out) && std::fabs(out) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+}  // namespace
+
 bool ReadRealNumber(const nlohmann::json& j, bool asFloat, double& out, LoadContext& ctx) {
   if (!j.is_number()) return ctx.Fail("expected a number, found " + JsonTypeName(j));
   const double d = j.get<double>();
@@ -56,9 +67,11 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
                       std::to_string(j.size()));
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-      JsonPathScope scope(ctx, i);
       double d = 0;
-      if (!ReadRealNumber(j[i], true, d, ctx)) return false;
+      if (!FitsFloat(j[i], d)) {
+        JsonPathScope scope(ctx, i);
+        return ReadRealNumber(j[i], true, d, ctx);
+      }
       out[i] = static_cast<float>(d);
     }
     count = j.size();
