@@ -1,6 +1,8 @@
 #include "engine/assets/field_codec.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/type_registry.h"
@@ -9,20 +11,55 @@ namespace engine {
 
 std::string JsonTypeName(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "another type";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    default:
+      return "another type";
   }
 }
 
-bool ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* keys,
-                std::size_t& count, LoadContext& ctx) {
+bool FailOutOfRange(const nlohmann::json& j, const std::string& lo, const std::string& hi, LoadContext& ctx) {
+  return ctx.Fail(j.dump() + " is out of range (" + lo + " to " + hi + ")");
+}
+
+namespace {
+
+// The quiet check of ReadRealNumber, for the elements of vectors: the path is only built for an error.
+bool FitsFloat(const nlohmann::json& j, double& out) {
+  if (!j.is_number()) return false;
+  out = j.get<double>();
+  return std::isfinite(out) && std::fabs(out) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+}  // namespace
+
+bool ReadRealNumber(const nlohmann::json& j, bool asFloat, double& out, LoadContext& ctx) {
+  if (!j.is_number()) return ctx.Fail("expected a number, found " + JsonTypeName(j));
+  const double d = j.get<double>();
+  const double limit =
+      asFloat ? static_cast<double>(std::numeric_limits<float>::max()) : std::numeric_limits<double>::max();
+  // The parser refuses infinities; a float field would still turn 1e300 into one.
+  if (!std::isfinite(d) || std::fabs(d) > limit) {
+    return ctx.Fail(j.dump() + " is out of range for a " + (asFloat ? "float" : "double"));
+  }
+  out = d;
+  return true;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount,
+                const char* keys, std::size_t& count, LoadContext& ctx) {
   if (j.is_array()) {
     if (j.size() < minCount || j.size() > maxCount) {
       return ctx.Fail("expected " + std::to_string(minCount) +
@@ -30,11 +67,12 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
                       std::to_string(j.size()));
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) {
+      double d = 0;
+      if (!FitsFloat(j[i], d)) {
         JsonPathScope scope(ctx, i);
-        return ctx.Fail("expected a number, found " + JsonTypeName(j[i]));
+        return ReadRealNumber(j[i], true, d, ctx);
       }
-      out[i] = j[i].get<float>();
+      out[i] = static_cast<float>(d);
     }
     count = j.size();
     return true;
@@ -49,8 +87,9 @@ bool ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
       }
       JsonPathScope scope(ctx, key);
       if (index == n) return ctx.Fail("unknown component \"" + key + "\"");
-      if (!value.is_number()) return ctx.Fail("expected a number, found " + JsonTypeName(value));
-      out[index] = value.get<float>();
+      double d = 0;
+      if (!ReadRealNumber(value, true, d, ctx)) return false;
+      out[index] = static_cast<float>(d);
       count = std::max(count, index + 1);
     }
     count = std::max(count, minCount);
@@ -72,14 +111,25 @@ bool ReadColorText(const std::string& text, Color& out) {
   for (char c : hex) {
     if (HexDigit(c) < 0) return false;
   }
-  auto pair = [&](std::size_t i) { return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f; };
+  auto pair = [&](std::size_t i) {
+    return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f;
+  };
   auto single = [&](std::size_t i) { return static_cast<float>(HexDigit(hex[i]) * 17) / 255.0f; };
   switch (hex.size()) {
-    case 3: out = {single(0), single(1), single(2), 1}; return true;
-    case 4: out = {single(0), single(1), single(2), single(3)}; return true;
-    case 6: out = {pair(0), pair(2), pair(4), 1}; return true;
-    case 8: out = {pair(0), pair(2), pair(4), pair(6)}; return true;
-    default: return false;
+    case 3:
+      out = {single(0), single(1), single(2), 1};
+      return true;
+    case 4:
+      out = {single(0), single(1), single(2), single(3)};
+      return true;
+    case 6:
+      out = {pair(0), pair(2), pair(4), 1};
+      return true;
+    case 8:
+      out = {pair(0), pair(2), pair(4), pair(6)};
+      return true;
+    default:
+      return false;
   }
 }
 

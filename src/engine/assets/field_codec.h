@@ -5,7 +5,9 @@
 // "#RRGGBB[AA]"), std::vector of any of these, Ref<T> (path inside the template), AssetRef<T>
 // (resource path) and records with a static Reflect.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,7 +40,9 @@ std::string JsonTypeName(const nlohmann::json& j);
 bool ReadColorText(const std::string& text, Color& out);
 
 template <class T>
-concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(TypeBuilder<T> & b) {
+  T::Reflect(b);
+};
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -54,31 +58,56 @@ struct FieldCodec<bool> {
   static void Copy(bool& d, bool s, const CloneMap&) { d = s; }
 };
 
+/// Fails with "<value> is out of range (lo to hi)".
+bool FailOutOfRange(const nlohmann::json& j, const std::string& lo, const std::string& hi, LoadContext& ctx);
+/// A JSON number that fits a float (or a double, `asFloat` false); false after ctx.Fail.
+bool ReadRealNumber(const nlohmann::json& j, bool asFloat, double& out, LoadContext& ctx);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      const auto v = j.get<std::uint64_t>();
+      if (!std::in_range<T>(v)) return OutOfRange(j, ctx);
+      out = static_cast<T>(v);
+      return true;
+    }
     if (j.is_number_integer()) {
-      out = j.get<T>();
+      const auto v = j.get<std::int64_t>();
+      if (!std::in_range<T>(v)) return OutOfRange(j, ctx);
+      out = static_cast<T>(v);
       return true;
     }
     if (j.is_number_float()) {
       const double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        out = static_cast<T>(d);
-        return true;
-      }
+      if (d != std::trunc(d)) return ctx.Fail("expected a whole number, found " + j.dump());
+      // Both bounds are powers of two (or 0), exact in a double; inside them the cast is defined.
+      if (!(d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits)))
+        return OutOfRange(j, ctx);
+      out = static_cast<T>(d);
+      return true;
     }
     return ctx.Fail("expected a whole number, found " + JsonTypeName(j));
   }
   static void Write(nlohmann::json& j, T v) { j = v; }
   static void Copy(T& d, T s, const CloneMap&) { d = s; }
+
+ private:
+  static bool OutOfRange(const nlohmann::json& j, LoadContext& ctx) {
+    // Promoted so that 8-bit types print as numbers.
+    return FailOutOfRange(j, std::to_string(+std::numeric_limits<T>::min()),
+                          std::to_string(+std::numeric_limits<T>::max()), ctx);
+  }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static_assert(sizeof(T) <= sizeof(double), "no JSON number fits a wider type");
   static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-    if (!j.is_number()) return ctx.Fail("expected a number, found " + JsonTypeName(j));
-    out = j.get<T>();
+    double d = 0;
+    if (!ReadRealNumber(j, std::is_same_v<T, float>, d, ctx)) return false;
+    out = static_cast<T>(d);
     return true;
   }
   static void Write(nlohmann::json& j, T v) { j = v; }
@@ -110,12 +139,21 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
           }
         }
         std::string names;
-        for (const auto& entry : EnumNames<E>::kValues) names += (names.empty() ? "" : ", ") + std::string(entry.second);
+        for (const auto& entry : EnumNames<E>::kValues)
+          names += (names.empty() ? "" : ", ") + std::string(entry.second);
         return ctx.Fail("unknown value \"" + s + "\" (one of: " + names + ")");
       }
     }
-    if (!j.is_number_integer()) return ctx.Fail("expected an enum name or number, found " + JsonTypeName(j));
-    out = static_cast<E>(j.get<U>());
+    if (!j.is_number()) return ctx.Fail("expected an enum name or number, found " + JsonTypeName(j));
+    U number{};
+    if (!FieldCodec<U>::Read(j, number, ctx)) return false;
+    if constexpr (EnumNames<E>::kDefined) {
+      // Code indexes tables by these: only the named values.
+      bool known = false;
+      for (const auto& entry : EnumNames<E>::kValues) known = known || static_cast<U>(entry.first) == number;
+      if (!known) return ctx.Fail("no value numbered " + std::to_string(number));
+    }
+    out = static_cast<E>(number);
     return true;
   }
   static void Write(nlohmann::json& j, E v) {
@@ -236,7 +274,8 @@ struct FieldCodec<Ref<T>> {
   static bool Read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
     out = Ref<T>();
     if (j.is_null()) return true;
-    if (!j.is_string()) return ctx.Fail("expected a reference (a path inside the template), found " + JsonTypeName(j));
+    if (!j.is_string())
+      return ctx.Fail("expected a reference (a path inside the template), found " + JsonTypeName(j));
     if (!ctx.inTemplate) return ctx.Fail("object references are only allowed inside templates");
     Ref<T>* slot = &out;
     ctx.refs.push_back({ctx.jsonPath, j.get<std::string>(), typeid(T).name(),
@@ -289,9 +328,9 @@ struct FieldCodec<T> {
 template <class T>
 concept JsonRecord = !ReflectedRecord<T> && std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
                      requires(const nlohmann::json& cj, nlohmann::json& j, T& t) {
-                       from_json(cj, t);
-                       to_json(j, t);
-                     };
+  from_json(cj, t);
+  to_json(j, t);
+};
 
 template <JsonRecord T>
 struct FieldCodec<T> {

@@ -28,6 +28,8 @@ struct LoadContext {
   std::string jsonPath;
   std::string error;
   bool inTemplate = false;
+  /// Objects and components of the template built so far, nested copies included.
+  std::size_t entries = 0;
   std::vector<PendingRef> refs;
   NestedTemplateLoader loadTemplate;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
+#include <unordered_set>
 
 #include "engine/assets/template_reader.h"
 #include "engine/assets/type_registry.h"
@@ -44,6 +46,26 @@ bool ValidPath(const std::string& path) {
 
 std::string FileOf(const std::string& path) { return RootDir() + "/" + path + ".json"; }
 
+// What a resource file looked like when it was read: a remembered failure stands until it changes.
+struct FileStamp {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified{};
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+  FileStamp stamp;
+  if (!ValidPath(path)) return stamp;
+  std::error_code ec;
+  const std::string file = FileOf(path);
+  stamp.size = std::filesystem::file_size(file, ec);
+  if (ec) return FileStamp{};
+  stamp.modified = std::filesystem::last_write_time(file, ec);
+  stamp.exists = !ec;
+  return stamp;
+}
+
 // Reads and parses; any failure is the returned error text.
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
   if (!ValidPath(path)) {
@@ -51,37 +73,73 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& err
     return false;
   }
   const std::string file = FileOf(path);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     error = file + ": missing resource \"" + path + "\"";
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line for people editing the file.
-    const std::size_t upto = std::min<std::size_t>(e.byte, text.size());
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
-    error = file + ": line " + std::to_string(line) + ": bad JSON: " + e.what();
+  // Before reading: a huge file would cost its size in memory several times over.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxResourceFileBytes) {
+    error = file + ": " + std::to_string(size) + " bytes, over the limit of " +
+            std::to_string(kMaxResourceFileBytes) + " for a resource file";
     return false;
   }
-  return true;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxResourceFileBytes) {  // it grew since
+      error = file + ": over the limit of " + std::to_string(kMaxResourceFileBytes) +
+              " bytes for a resource file";
+      return false;
+    }
+  }
+  return ParseResourceText(file, text, out, error);
 }
 
 }  // namespace
 
 struct Resources::Impl {
+  using Clock = std::chrono::steady_clock;
   struct Entry {
     std::unique_ptr<SceneObject> prototype;
     std::unique_ptr<DataAsset> asset;
     Object* object() const { return prototype ? static_cast<Object*>(prototype.get()) : asset.get(); }
   };
+  using Stamps = std::vector<std::pair<std::string, FileStamp>>;
+  // A load that failed: its error and every file it read or looked for. It is tried again once one
+  // of them changes; they are looked at no more than once per recheck interval, so a broken
+  // reference used every frame costs a lookup, not a read.
+  struct Failure {
+    std::string error;
+    Stamps files;
+    Clock::time_point nextCheck;
+    // Logged already (a failure met first as a nested template went out inside its includer's line).
+    bool told = false;
+    // Through an include cycle: the text names the chain as entered from this file.
+    bool cycle = false;
+    // Nested templates whose failure its text tells.
+    std::vector<std::string> causes;
+  };
+  // A template being built: nested templates load inside their includer's build.
+  struct Building {
+    std::string path;
+    Stamps files;  // what its outcome depends on so far
+    bool cycle = false;
+    std::vector<std::string> causes;
+  };
   std::unordered_map<std::string, Entry> cache;
-  // Templates being built, outermost first: nested templates load inside their includer's build.
-  std::vector<std::string> loading;
+  std::unordered_map<std::string, Failure> failed;
+  // "<kind>:<path>" of loads that found the other kind of resource, told once.
+  std::unordered_set<std::string> wrongKindTold;
+  Clock::duration recheckInterval = std::chrono::seconds(1);
+  std::vector<Building> loading;  // outermost first
   struct Worker {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> finished;
@@ -96,27 +154,73 @@ struct Resources::Impl {
     });
   }
 
-  bool IsLoading(const std::string& path) const {
-    return std::find(loading.begin(), loading.end(), path) != loading.end();
+  std::size_t LoadingIndex(const std::string& path) const {
+    for (std::size_t i = 0; i < loading.size(); ++i) {
+      if (loading[i].path == path) return i;
+    }
+    return loading.size();
   }
   std::string LoadingChainTo(const std::string& path) const {
     std::string chain;
-    for (const std::string& p : loading) chain += p + " -> ";
+    for (const Building& b : loading) chain += b.path + " -> ";
     return chain + path;
   }
 
-  Object* Build(const std::string& path, const nlohmann::json& j, std::string& error) {
-    if (IsLoading(path)) {
+  // The build in progress (if any) depends on these files too.
+  void Depend(const Stamps& files) {
+    if (!loading.empty()) loading.back().files.insert(loading.back().files.end(), files.begin(), files.end());
+  }
+
+  Failure& Remember(const std::string& path, const std::string& error, Stamps files, bool cycle = false,
+                    std::vector<std::string> causes = {}) {
+    Depend(files);
+    Failure& f = failed[path];
+    f = Failure{error, std::move(files), Clock::now() + recheckInterval, false, cycle, std::move(causes)};
+    return f;
+  }
+
+  // The failure of `path` when none of its files changed since, else nullptr (and it is forgotten).
+  Failure* Remembered(const std::string& path) {
+    const auto it = failed.find(path);
+    if (it == failed.end()) return nullptr;
+    Failure& f = it->second;
+    const Clock::time_point now = Clock::now();
+    if (now >= f.nextCheck) {
+      f.nextCheck = now + recheckInterval;
+      for (const auto& [file, stamp] : f.files) {
+        if (StampOf(file) != stamp) {
+          failed.erase(it);
+          return nullptr;
+        }
+      }
+    }
+    return &f;
+  }
+
+  // `failure` comes back set when the load failed and the failure is kept.
+  Object* Build(const std::string& path, const nlohmann::json& j, const FileStamp& stamp, std::string& error,
+                Failure*& failure) {
+    failure = nullptr;
+    if (LoadingIndex(path) < loading.size()) {
       error = FileOf(path) + ": includes itself: " + LoadingChainTo(path);
       return nullptr;
     }
-    loading.push_back(path);
+    loading.push_back({path, {{path, stamp}}, false, {}});
     Entry entry;
     const bool ok = BuildResource(
         path, FileOf(path), j, entry.prototype, entry.asset, error,
         [this](const std::string& nested, std::string& why) { return LoadNested(nested, why); });
+    Building done = std::move(loading.back());
     loading.pop_back();
-    if (!ok) return nullptr;
+    if (!ok) {
+      if (done.cycle && !loading.empty()) {
+        // Its error names a chain that starts outside it: the includer keeps the failure.
+        Depend(done.files);
+      } else {
+        failure = &Remember(path, error, std::move(done.files), done.cycle, std::move(done.causes));
+      }
+      return nullptr;
+    }
     if (entry.asset) {
       entry.asset->name_ = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
       entry.asset->path_ = path;
@@ -126,30 +230,72 @@ struct Resources::Impl {
     return slot.object();
   }
 
-  Object* LoadSync(const std::string& path, std::string& error) {
+  Object* LoadSync(const std::string& path, bool nested, std::string& error, Failure*& failure) {
+    failure = nullptr;
     if (auto it = cache.find(path); it != cache.end()) return it->second.object();
+    if (Failure* f = Remembered(path); f && !(nested && f->cycle)) {
+      // Every includer fails with it: the reason once, then a pointer to it.
+      error =
+          nested && f->told ? FileOf(path) + ": did not load (its error is in an earlier line)" : f->error;
+      Depend(f->files);
+      failure = f;
+      return nullptr;
+    }
+    if (loading.size() >= static_cast<std::size_t>(kMaxTemplateDepth)) {
+      // Each include is a level of the tree too; stop the chain before it runs the stack out.
+      error = FileOf(path) + ": templates include each other deeper than " +
+              std::to_string(kMaxTemplateDepth) + " levels: " + LoadingChainTo(path);
+      Depend({{path, StampOf(path)}});
+      return nullptr;
+    }
+    const FileStamp stamp = StampOf(path);
     nlohmann::json j;
-    if (!ReadJsonFile(path, j, error)) return nullptr;
-    return Build(path, j, error);
+    if (!ReadJsonFile(path, j, error)) {
+      failure = &Remember(path, error, {{path, stamp}});
+      return nullptr;
+    }
+    return Build(path, j, stamp, error, failure);
+  }
+
+  // Logs a failure unless it was told before; the nested failures its text includes are told with it.
+  void Tell(const std::string& error, Failure* failure) {
+    if (failure && failure->told) return;
+    Log::Error(error);
+    for (Failure* f = failure; f && !f->told;) {
+      f->told = true;
+      const auto cause = f->causes.empty() ? failed.end() : failed.find(f->causes.front());
+      f = cause == failed.end() ? nullptr : &cause->second;
+    }
   }
 
   Object* LoadSyncLogged(const std::string& path) {
     std::string error;
-    Object* o = LoadSync(path, error);
-    if (!o) Log::Error(error);
+    Failure* failure = nullptr;
+    Object* o = LoadSync(path, false, error, failure);
+    if (!o) Tell(error, failure);
     return o;
   }
 
   SceneObject* LoadNested(const std::string& path, std::string& error) {
-    if (IsLoading(path)) {
+    if (const std::size_t at = LoadingIndex(path); at < loading.size()) {
       error = "cycle: " + LoadingChainTo(path);
+      for (std::size_t i = at; i < loading.size(); ++i) loading[i].cycle = true;
       return nullptr;
     }
-    Object* o = LoadSync(path, error);
-    if (!o) return nullptr;
+    Failure* failure = nullptr;
+    Object* o = LoadSync(path, true, error, failure);
+    if (!o) {
+      if (failure && !loading.empty()) loading.back().causes.push_back(path);
+      return nullptr;
+    }
     auto* root = dynamic_cast<SceneObject*>(o);
     if (!root) error = FileOf(path) + ": is a data asset, not an object template";
     return root;
+  }
+
+  // Told once per path and kind: a reference of the wrong kind may be looked up every frame.
+  void WrongKind(const std::string& path, const char* wanted, const std::string& message) {
+    if (wrongKindTold.insert(std::string(wanted) + ":" + path).second) Log::Error(message);
   }
 };
 
@@ -176,16 +322,17 @@ const std::string& Resources::root() { return RootDir(); }
 
 bool Resources::Exists(const std::string& path) const {
   if (impl_->cache.count(path)) return true;
-  if (!ValidPath(path)) return false;
-  std::ifstream in(FileOf(path));
-  return static_cast<bool>(in);
+  const FileStamp stamp = StampOf(path);
+  // A template refused for a missing asset loads once the asset appears.
+  if (!stamp.exists) impl_->Depend({{path, stamp}});
+  return stamp.exists;
 }
 
 SceneObject* Resources::LoadTemplate(const std::string& path) {
   Object* o = impl_->LoadSyncLogged(path);
   if (!o) return nullptr;
   auto* root = dynamic_cast<SceneObject*>(o);
-  if (!root) Log::Error(FileOf(path) + ": is a data asset, not an object template");
+  if (!root) impl_->WrongKind(path, "template", FileOf(path) + ": is a data asset, not an object template");
   return root;
 }
 
@@ -197,7 +344,7 @@ DataAsset* Resources::LoadAsset(const std::string& path) {
   Object* o = impl_->LoadSyncLogged(path);
   if (!o) return nullptr;
   auto* asset = dynamic_cast<DataAsset*>(o);
-  if (!asset) Log::Error(FileOf(path) + ": is an object template, not a data asset");
+  if (!asset) impl_->WrongKind(path, "asset", FileOf(path) + ": is an object template, not a data asset");
   return asset;
 }
 
@@ -221,28 +368,41 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
     rt->mainThread().Post([finish, o = it->second.object()] { finish(o); });
     return request;
   }
+  if (Impl::Failure* failure = impl_->Remembered(path)) {
+    impl_->Tell(failure->error, failure);
+    rt->mainThread().Post([finish] { finish(nullptr); });
+    return request;
+  }
   MainThreadQueue* queue = &rt->mainThread();
   impl_->JoinFinished();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::thread worker([this, queue, path, finish, finished]() mutable {
     auto j = std::make_shared<nlohmann::json>();
     auto error = std::make_shared<std::string>();
+    const FileStamp stamp = StampOf(path);
     const bool ok = ReadJsonFile(path, *j, *error);
     finished->store(true);
-    queue->Post([this, path, finish, j, error, ok] {
-      if (!ok) {
-        Log::Error(*error);
-        finish(nullptr);
-        return;
-      }
+    queue->Post([this, path, finish, j, error, ok, stamp] {
       // Another request may have finished the same path first.
       if (auto it = impl_->cache.find(path); it != impl_->cache.end()) {
         finish(it->second.object());
         return;
       }
+      // Or failed it: told once.
+      if (auto it = impl_->failed.find(path); it != impl_->failed.end()) {
+        impl_->Tell(it->second.error, &it->second);
+        finish(nullptr);
+        return;
+      }
+      if (!ok) {
+        impl_->Tell(*error, &impl_->Remember(path, *error, {{path, stamp}}));
+        finish(nullptr);
+        return;
+      }
       std::string buildError;
-      Object* built = impl_->Build(path, *j, buildError);
-      if (!built) Log::Error(buildError);
+      Impl::Failure* failure = nullptr;
+      Object* built = impl_->Build(path, *j, stamp, buildError, failure);
+      if (!built) impl_->Tell(buildError, failure);
       finish(built);
     });
   });
@@ -258,7 +418,17 @@ void Resources::FinishReadsInFlight() {
   impl_->workers.clear();
 }
 
-void Resources::UnloadAll() { impl_->cache.clear(); }
+void Resources::SetRecheckInterval(std::chrono::milliseconds interval) {
+  impl_->recheckInterval = interval;
+  const auto soonest = Impl::Clock::now() + impl_->recheckInterval;
+  for (auto& [path, failure] : impl_->failed) failure.nextCheck = std::min(failure.nextCheck, soonest);
+}
+
+void Resources::UnloadAll() {
+  impl_->cache.clear();
+  impl_->failed.clear();
+  impl_->wrongKindTold.clear();
+}
 
 Object* ResolveAssetForRef(const std::string& path, bool wantTemplate) {
   Resources& r = Resources::Get();

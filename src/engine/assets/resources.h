@@ -3,6 +3,17 @@
 // ("Datas/_List/Skins" -> <root>/Datas/_List/Skins.json). Loaded once and kept for the runtime.
 // Every failure (missing file, bad JSON, unknown class or field, wrong type, dangling reference)
 // is one log line naming the file and the JSON path, and the load yields nothing.
+//
+// A failed load is remembered with every file it read or looked for (the nested templates and
+// referenced assets included): later loads of the path, sync or async, yield nothing without reading
+// or logging again until one of those files changes size or time, appears or goes. The files are
+// looked at no more than once per recheck interval (1 s), so a broken reference used every frame
+// costs two lookups.
+//
+// Limits: a resource file over kMaxResourceFileBytes is refused unread (the largest asset is about
+// 100 KB); the limits on JSON nesting and template size are in template_reader.h.
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +24,8 @@
 #include "engine/core/scene_object.h"
 
 namespace engine {
+
+inline constexpr std::uintmax_t kMaxResourceFileBytes = 16u << 20;
 
 /// An asynchronous load. Completes on the main thread; routines poll `isDone`.
 struct ResourceRequest {
@@ -59,6 +72,9 @@ class Resources {
   void FinishReadsInFlight();
   /// True when a resource file exists at the path.
   bool Exists(const std::string& path) const;
+  /// How often the files of a remembered failure are looked at again (tests shorten it).
+  void SetRecheckInterval(std::chrono::milliseconds interval);
+  /// Forgets every loaded resource and every remembered failure.
   void UnloadAll();
 
  private:

@@ -1,5 +1,10 @@
 #include "engine/assets/template_reader.h"
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template_overrides.h"
@@ -9,6 +14,55 @@
 
 namespace engine {
 namespace {
+
+// The library's own tree builder, plus the error's byte offset (it throws without one for a number
+// beyond double range) and a cap on nesting.
+class ResourceSax : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ResourceSax(nlohmann::json& out) : dom_(out, false) {}
+
+  bool null() override { return dom_.null(); }
+  bool boolean(bool v) override { return dom_.boolean(v); }
+  bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t& s) override { return dom_.number_float(v, s); }
+  bool string(string_t& v) override { return dom_.string(v); }
+  bool binary(binary_t& v) override { return dom_.binary(v); }
+  bool start_object(std::size_t n) override { return Deeper() && dom_.start_object(n); }
+  bool key(string_t& v) override { return dom_.key(v); }
+  bool end_object() override {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) override { return Deeper() && dom_.start_array(n); }
+  bool end_array() override {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& ex) override {
+    offset_ = position;
+    message_ = ex.what();
+    return dom_.parse_error(position, token, ex);
+  }
+
+  std::size_t offset() const { return offset_; }
+  const std::string& message() const { return message_; }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool Deeper() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+  std::size_t offset_ = 0;
+  std::string message_;
+};
 
 bool ReadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadContext& ctx,
                 std::initializer_list<const char*> reserved) {
@@ -24,6 +78,32 @@ bool ReadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadC
   return true;
 }
 
+bool CountEntries(std::size_t added, LoadContext& ctx) {
+  ctx.entries += added;
+  if (ctx.entries <= kMaxTemplateEntries) return true;
+  return ctx.Fail("more than " + std::to_string(kMaxTemplateEntries) +
+                  " objects and components in one template (nested copies included)");
+}
+
+// Levels and entries (objects and components) of a built tree; without recursion, as it may be deep
+// when it comes from elsewhere.
+struct TreeSize {
+  int levels = 0;
+  std::size_t entries = 0;
+};
+TreeSize SizeOf(const SceneObject& root) {
+  TreeSize size;
+  std::vector<std::pair<const SceneObject*, int>> stack{{&root, 1}};
+  while (!stack.empty()) {
+    const auto [o, level] = stack.back();
+    stack.pop_back();
+    size.levels = std::max(size.levels, level);
+    size.entries += o->components().size();  // its transform stands for the object
+    for (const auto& child : o->children()) stack.emplace_back(child.get(), level + 1);
+  }
+  return size;
+}
+
 bool ReadComponent(SceneObject& o, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_object()) return ctx.Fail("expected a component object, found " + JsonTypeName(j));
   const auto type = j.find("type");
@@ -31,6 +111,7 @@ bool ReadComponent(SceneObject& o, const nlohmann::json& j, LoadContext& ctx) {
   const std::string name = type->get<std::string>();
   const TypeInfo* info = TypeRegistry::Find(name);
   if (!info || info->kind != TypeKind::Component) return ctx.Fail("unknown component class \"" + name + "\"");
+  if (!CountEntries(1, ctx)) return false;
   // Attached before SetEnabled, which needs its object.
   Component* raw = o.AttachComponent(info->makeComponent(), info->tickMask);
   if (const auto en = j.find("enabled"); en != j.end()) {
@@ -77,33 +158,48 @@ bool ReadObjectKey(SceneObject& o, const std::string& key, const nlohmann::json&
   return true;
 }
 
-// A private copy of the template named by a "template" key; the including entry then edits it.
-std::unique_ptr<SceneObject> CopyNestedTemplate(const nlohmann::json& value, std::string& nestedPath,
-                                                LoadContext& ctx) {
+// A private copy of the template named by a "template" key, for an entry `level` deep; the including
+// entry then edits it.
+std::unique_ptr<SceneObject> CopyNestedTemplate(const nlohmann::json& value, int level,
+                                                std::string& nestedPath, LoadContext& ctx) {
   if (!value.is_string()) return ctx.Fail("expected a resource path, found " + JsonTypeName(value)), nullptr;
   nestedPath = value.get<std::string>();
   if (!ctx.loadTemplate) return ctx.Fail("nested templates cannot load here"), nullptr;
   std::string why;
   const SceneObject* nested = ctx.loadTemplate(nestedPath, why);
   if (!nested) return ctx.Fail("nested template \"" + nestedPath + "\": " + why), nullptr;
+  const TreeSize size = SizeOf(*nested);
+  if (level - 1 + size.levels > kMaxTemplateDepth) {
+    return ctx.Fail("nested template \"" + nestedPath + "\" (" + std::to_string(size.levels) +
+                    " levels) at level " + std::to_string(level) + " nests objects deeper than " +
+                    std::to_string(kMaxTemplateDepth) + " levels"),
+           nullptr;
+  }
+  if (!CountEntries(size.entries, ctx)) return nullptr;
   return ClonePrototype(*nested);
 }
 
 // `defaultName` names an entry without "name"; empty: "Object", or the nested template's own name.
-std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& defaultName,
+// `level` is 1 for the file's root.
+std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& defaultName, int level,
                                         LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Fail("expected an object, found " + JsonTypeName(j));
+    return nullptr;
+  }
+  if (level > kMaxTemplateDepth) {
+    ctx.Fail("objects nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
     return nullptr;
   }
   std::unique_ptr<SceneObject> o;
   std::string nestedPath;
   if (const auto it = j.find("template"); it != j.end()) {
     JsonPathScope scope(ctx, "template");
-    o = CopyNestedTemplate(*it, nestedPath, ctx);
+    o = CopyNestedTemplate(*it, level, nestedPath, ctx);
     if (!o) return nullptr;
     if (!defaultName.empty()) o->SetName(defaultName);
   } else {
+    if (!CountEntries(1, ctx)) return nullptr;
     o = SceneObject::CreatePrototype(defaultName.empty() ? "Object" : defaultName);
   }
   for (const auto& [key, value] : j.items()) {
@@ -138,7 +234,7 @@ std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::stri
     if (!it->is_array()) return ctx.Fail("expected an array, found " + JsonTypeName(*it)), nullptr;
     for (std::size_t i = 0; i < it->size(); ++i) {
       JsonPathScope item(ctx, i);
-      auto child = ReadObject((*it)[i], "", ctx);
+      auto child = ReadObject((*it)[i], "", level + 1, ctx);
       if (!child) return nullptr;
       o->AdoptPrototypeChild(std::move(child));
     }
@@ -162,21 +258,11 @@ bool ResolveRefs(SceneObject& root, LoadContext& ctx) {
   return true;
 }
 
-}  // namespace
-
-bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
-                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
-                   std::string& error, NestedTemplateLoader loadTemplate) {
-  LoadContext ctx;
-  ctx.file = file;
-  ctx.loadTemplate =
-      loadTemplate ? std::move(loadTemplate) : [](const std::string& nested, std::string& why) {
-        return Resources::Get().LoadNestedTemplate(nested, why);
-      };
+void BuildInto(const std::string& path, const nlohmann::json& j, std::unique_ptr<SceneObject>& prototype,
+               std::unique_ptr<DataAsset>& asset, LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Fail("expected an object, found " + JsonTypeName(j));
-    error = ctx.error;
-    return false;
+    return;
   }
   if (const auto type = j.find("type"); type != j.end()) {
     if (!type->is_string()) {
@@ -200,8 +286,56 @@ bool BuildResource(const std::string& path, const std::string& file, const nlohm
   } else {
     ctx.inTemplate = true;
     const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    auto root = ReadObject(j, base, ctx);
+    auto root = ReadObject(j, base, 1, ctx);
     if (root && ResolveRefs(*root, ctx)) prototype = std::move(root);
+  }
+}
+
+}  // namespace
+
+bool ParseResourceText(const std::string& file, const std::string& text, nlohmann::json& out,
+                       std::string& error) {
+  nlohmann::json parsed;
+  ResourceSax sax(parsed);
+  bool ok = false;
+  try {
+    ok = nlohmann::json::sax_parse(text, &sax);
+  } catch (const std::exception& e) {
+    error = file + ": bad JSON: " + e.what();
+    return false;
+  }
+  if (ok) {
+    out = std::move(parsed);
+    return true;
+  }
+  if (sax.tooDeep()) {
+    error =
+        file + ": bad JSON: arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
+  // A line for people editing the file.
+  const std::size_t upto = std::min(sax.offset(), text.size());
+  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
+  error = file + ": line " + std::to_string(line) + ": bad JSON: " + sax.message();
+  return false;
+}
+
+bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
+                   std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
+                   std::string& error, NestedTemplateLoader loadTemplate) {
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.loadTemplate =
+      loadTemplate ? std::move(loadTemplate) : [](const std::string& nested, std::string& why) {
+        return Resources::Get().LoadNestedTemplate(nested, why);
+      };
+  try {
+    BuildInto(path, j, prototype, asset, ctx);
+  } catch (const std::exception& e) {
+    // A record's own reader, or a class's OnLoaded, threw: the file is bad, the game goes on.
+    prototype.reset();
+    asset.reset();
+    ctx.Fail(e.what());
   }
   error = ctx.error;
   return error.empty();

@@ -21,6 +21,13 @@
 // file, overrides included, is a path from that file's root, so it may point into a nested copy;
 // references inside the nested template keep pointing into the copy. A nested template that is
 // missing, is a data asset, or includes itself (directly or through others) fails the load.
+//
+// Limits, far above what the game ships (deepest template 7 levels, largest world 245 objects with
+// 382 components): a resource's JSON nests at most kMaxJsonDepth arrays and objects; a template tree
+// is at most kMaxTemplateDepth objects deep and holds at most kMaxTemplateEntries objects and
+// components, nested copies counted in full. Past a limit the load fails with the usual error line.
+// They keep every later walk of the tree (copies, scene hooks, destruction, layout) shallow and short.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -32,8 +39,17 @@
 
 namespace engine {
 
+inline constexpr int kMaxJsonDepth = 512;
+inline constexpr int kMaxTemplateDepth = 64;
+inline constexpr std::size_t kMaxTemplateEntries = 20000;
+
+/// Parses the text of resource file `file`; false with "<file>: line N: bad JSON: ..." in `error`
+/// for bad syntax, numbers beyond double range and nesting past kMaxJsonDepth. Never throws.
+bool ParseResourceText(const std::string& file, const std::string& text, nlohmann::json& out,
+                       std::string& error);
+
 /// Builds from parsed JSON. `loadTemplate` serves "template" keys; without one they load through
-/// Resources::Get().
+/// Resources::Get(). Never throws: an exception from a field reader is the error.
 bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
                    std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
                    std::string& error, NestedTemplateLoader loadTemplate = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // Template members of the type registry.
-#include "engine/assets/type_registry.h"
 #include "engine/assets/data_asset.h"
+#include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ struct ReflectArg<void (*)(TypeBuilder<B>&)> {
 // A class without a Reflect of its own still gets the fields of the base whose Reflect it inherits.
 template <class T>
 void ReflectInto(TypeBuilder<T>& builder) {
-  if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
     T::Reflect(builder);
   } else if constexpr (requires { typename ReflectArg<decltype(&T::Reflect)>::type; }) {
     using B = typename ReflectArg<decltype(&T::Reflect)>::type;
@@ -57,7 +57,7 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
   const TypeInfo* base = TypeRegistry::Find(typeid(B));
   if (!base) {
     // Unregistered base: reflect it directly when it can be.
-    if constexpr (requires(TypeBuilder<B>& b) { B::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<B> & b) { B::Reflect(b); }) {
       TypeInfo tmp;
       TypeBuilder<B> builder(tmp);
       B::Reflect(builder);

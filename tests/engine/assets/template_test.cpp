@@ -24,7 +24,9 @@ enum class Mode { Walk, Ride };
 struct Tuning {
   float speed = 1;
   std::vector<int> steps;
-  static void Reflect(TypeBuilder<Tuning>& t) { t.Field("speed", &Tuning::speed).Field("steps", &Tuning::steps); }
+  static void Reflect(TypeBuilder<Tuning>& t) {
+    t.Field("speed", &Tuning::speed).Field("steps", &Tuning::steps);
+  }
 };
 
 // A record that converts itself, as time gates do.
@@ -42,7 +44,9 @@ class Palette : public DataAsset {
  public:
   std::vector<Color> colors;
   std::string title;
-  static void Reflect(TypeBuilder<Palette>& t) { t.Field("colors", &Palette::colors).Field("title", &Palette::title); }
+  static void Reflect(TypeBuilder<Palette>& t) {
+    t.Field("colors", &Palette::colors).Field("title", &Palette::title);
+  }
 };
 
 class Rider : public Component {
@@ -71,7 +75,9 @@ class Wheel : public Component {
  public:
   float radius = 0.3f;
   Span span;
-  static void Reflect(TypeBuilder<Wheel>& t) { t.Field("radius", &Wheel::radius).Field("span", &Wheel::span); }
+  static void Reflect(TypeBuilder<Wheel>& t) {
+    t.Field("radius", &Wheel::radius).Field("span", &Wheel::span);
+  }
   void OnCreate() override { g_hooks.push_back("create:" + name()); }
   void OnEnable() override { g_hooks.push_back("enable:" + name()); }
 };
@@ -150,7 +156,8 @@ TEST_F(TemplateTest, LoadsFieldsAndInstantiatesWithReferencesRedirected) {
   EXPECT_EQ(rider->wheel.Get(), wheel);
   EXPECT_EQ(rider->self.Get(), rider);
   EXPECT_NEAR(wheel->position().x, 2.0f, 1e-4f);
-  EXPECT_FLOAT_EQ(wheel->sceneObject().GetComponent<Wheel>()->span.hi, 4.0f);  // yaw 90 turns the child's +Z into +X
+  EXPECT_FLOAT_EQ(wheel->sceneObject().GetComponent<Wheel>()->span.hi,
+                  4.0f);  // yaw 90 turns the child's +Z into +X
   ASSERT_NE(rider->palette.Get(), nullptr);
   EXPECT_EQ(rider->palette->title, "Warm");
   EXPECT_EQ(rider->palette->colors[0], Color(1, 0, 0, 1));
@@ -173,15 +180,39 @@ TEST_F(TemplateTest, BadInputIsOneLineNamingFileAndPathAndYieldsNothing) {
   };
   const Case cases[] = {
       {"BadJson", "{\n \"name\": \"x\",\n }", "line 3"},
-      {"UnknownClass", R"({"components": [{"type": "Nope"}]})", "/components/0: unknown component class \"Nope\""},
-      {"UnknownField", R"({"components": [{"type": "Wheel", "size": 1}]})", "/components/0/size: unknown field"},
-      {"WrongType", R"({"components": [{"type": "Wheel", "radius": "big"}]})", "/components/0/radius: expected a number"},
-      {"Dangling", R"({"components": [{"type": "Rider", "wheel": "Missing"}]})", "/components/0/wheel: dangling"},
-      {"WrongRefType", R"({"components": [{"type": "Rider", "self": "Child"}], "children": [{"name": "Child"}]})",
+      {"UnknownClass", R"({"components": [{"type": "Nope"}]})",
+       "/components/0: unknown component class \"Nope\""},
+      {"UnknownField", R"({"components": [{"type": "Wheel", "size": 1}]})",
+       "/components/0/size: unknown field"},
+      {"WrongType", R"({"components": [{"type": "Wheel", "radius": "big"}]})",
+       "/components/0/radius: expected a number"},
+      {"Dangling", R"({"components": [{"type": "Rider", "wheel": "Missing"}]})",
+       "/components/0/wheel: dangling"},
+      {"WrongRefType",
+       R"({"components": [{"type": "Rider", "self": "Child"}], "children": [{"name": "Child"}]})",
        "has no such component"},
       {"MissingAsset", R"({"components": [{"type": "Rider", "palette": "Datas/None"}]})", "missing resource"},
       {"BadEnumLayer", R"({"layer": 40})", "/layer: layer must be 0..31"},
       {"BadRecord", R"({"components": [{"type": "Wheel", "span": {"lo": 5}}]})", "/components/0/span: "},
+      // Beyond double range: the parser throws another kind of exception than for bad syntax.
+      {"HugeNumber", "{\"components\": [\n{\"type\": \"Wheel\",\n \"radius\": 1e400}]}",
+       "line 3: bad JSON: "},
+      {"IntTooBig", R"({"components": [{"type": "Rider", "lives": 3000000000}]})",
+       "/components/0/lives: 3000000000 is out of range (-2147483648 to 2147483647)"},
+      {"IntFloatTooBig", R"({"components": [{"type": "Rider", "lives": 1e18}]})",
+       "/components/0/lives: 1e+18 is out"},
+      {"IntNotWhole", R"({"components": [{"type": "Rider", "lives": 2.5}]})",
+       "/components/0/lives: expected a whole"},
+      {"EnumTooBig", R"({"components": [{"type": "Rider", "mode": 4294967296}]})",
+       "/components/0/mode: 4294967296 is out"},
+      {"FloatTooBig", R"({"components": [{"type": "Wheel", "radius": -1e300}]})",
+       "/components/0/radius: -1e+300 is out"},
+      {"VectorTooBig", R"({"components": [{"type": "Rider", "offset": [0, 1e39, 0]}]})",
+       "/components/0/offset/1: 1e+39"},
+      {"VectorKeyTooBig", R"({"position": {"z": 4e38}})", "/position/z: 4e+38 is out of range for a float"},
+      {"ListTooBig", R"({"components": [{"type": "Rider", "tuning": {"steps": [1, -2147483649]}}]})",
+       "/components/0/tuning/steps/1: -2147483649 is out"},
+      {"AssetBadColor", R"({"type": "Palette", "colors": [[0, 1e300, 0]]})", "/colors/0/1: 1e+300 is out"},
   };
   for (const Case& c : cases) {
     errors_.clear();
