@@ -12,6 +12,7 @@
 
 #include "engine/assets/asset_ref.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scratch_assets.h"
 #include "engine/assets/template_reader.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/log.h"
@@ -98,25 +99,8 @@ class HostileAssetsTest : public ::testing::Test {
   void SetUp() override {
     TypeRegistry::RegisterAsset<Crate>("Crate");
     TypeRegistry::RegisterComponent<Holder>("Holder");
-    dir_ = fs::temp_directory_path() / ("vl_hostile_" + std::to_string(::getpid()));
-    previousRoot_ = Resources::root();
-    Resources::SetRoot(dir_.string());
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) errors_.emplace_back(line);
-    });
-    Log::SetStderr(false);
   }
-  void TearDown() override {
-    Log::RemoveSink(sink_);
-    Log::SetStderr(true);
-    Resources::SetRoot(previousRoot_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& path, const std::string& text) {
-    const fs::path file = dir_ / (path + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void Write(const std::string& path, const std::string& text) { assets_.Write(path, text); }
   std::string Errors() const {
     std::string all;
     for (const std::string& e : errors_) all += e + "\n";
@@ -132,10 +116,9 @@ class HostileAssetsTest : public ::testing::Test {
   }
 
   Runtime rt;
-  fs::path dir_;
-  std::string previousRoot_;
-  int sink_ = 0;
-  std::vector<std::string> errors_;
+  testing_support::ScratchAssets assets_{"vl_hostile_"};
+  std::vector<std::string>& errors_ = assets_.errors;
+  const fs::path& dir_ = assets_.dir();
 };
 
 TEST_F(HostileAssetsTest, ABrokenReferenceIsToldOnceAndLoadsOnceItsFileIsMended) {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scratch_assets.h"
 #include "engine/assets/template_reader.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/log.h"
@@ -67,13 +68,6 @@ class NestedTemplateTest : public ::testing::Test {
     TypeRegistry::RegisterComponent<BigSpinner>("BigSpinner");
     TypeRegistry::RegisterComponent<Follow>("Follow");
     TypeRegistry::RegisterAsset<Note>("Note");
-    dir_ = fs::temp_directory_path() / ("vl_nested_" + std::to_string(::getpid()));
-    previousRoot_ = Resources::root();
-    Resources::SetRoot(dir_.string());
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) errors_.emplace_back(line);
-    });
-    Log::SetStderr(false);
     Write("Datas/Note", R"({"type": "Note", "text": "hi"})");
     Write("Prefabs/Player", R"({
       "tag": "Rider", "position": [0, 5, 0],
@@ -97,17 +91,7 @@ class NestedTemplateTest : public ::testing::Test {
         {"name": "Camera", "components": [{"type": "Follow", "target": "Hero/Body/Wheel", "seat": "Hero"}]}]
     })");
   }
-  void TearDown() override {
-    Log::RemoveSink(sink_);
-    Log::SetStderr(true);
-    Resources::SetRoot(previousRoot_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& path, const std::string& text) {
-    const fs::path file = dir_ / (path + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void Write(const std::string& path, const std::string& text) { assets_.Write(path, text); }
   std::string FirstError() const { return errors_.empty() ? "" : errors_[0]; }
 
   // Checks the level tree, prototype or instance alike: everything must point inside `level` itself.
@@ -162,10 +146,8 @@ class NestedTemplateTest : public ::testing::Test {
   }
 
   Runtime rt;
-  fs::path dir_;
-  std::string previousRoot_;
-  int sink_ = 0;
-  std::vector<std::string> errors_;
+  testing_support::ScratchAssets assets_{"vl_nested_"};
+  std::vector<std::string>& errors_ = assets_.errors;
 };
 
 TEST_F(NestedTemplateTest, CopiesNestedTreesWithOverridesExtrasAndReferencesAcrossTheBoundary) {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scratch_assets.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -92,14 +93,6 @@ class TemplateTest : public ::testing::Test {
     TypeRegistry::RegisterComponent<Wheel>("Wheel");
     TypeRegistry::RegisterAsset<Palette>("Palette");
     TypeRegistry::RegisterComponent<BigWheel>("BigWheel");
-    dir_ = fs::temp_directory_path() / ("vl_templates_" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "Prefabs");
-    previousRoot_ = Resources::root();
-    Resources::SetRoot(dir_.string());
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) errors_.emplace_back(line);
-    });
-    Log::SetStderr(false);
     g_hooks.clear();
     Write("Datas/Palette", R"({"type": "Palette", "title": "Warm", "colors": ["#FF0000", [0, 1, 0]]})");
     Write("Prefabs/Bike", R"({
@@ -112,23 +105,11 @@ class TemplateTest : public ::testing::Test {
            "components": [{"type": "Wheel", "radius": 0.4, "span": {"hi": 4}}]}]}]
     })");
   }
-  void TearDown() override {
-    Log::RemoveSink(sink_);
-    Log::SetStderr(true);
-    Resources::SetRoot(previousRoot_);
-    fs::remove_all(dir_);
-  }
-  void Write(const std::string& path, const std::string& text) {
-    const fs::path file = dir_ / (path + ".json");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void Write(const std::string& path, const std::string& text) { assets_.Write(path, text); }
 
   Runtime rt;
-  fs::path dir_;
-  std::string previousRoot_;
-  int sink_ = 0;
-  std::vector<std::string> errors_;
+  testing_support::ScratchAssets assets_{"vl_templates_"};
+  std::vector<std::string>& errors_ = assets_.errors;
 };
 
 TEST_F(TemplateTest, LoadsFieldsAndInstantiatesWithReferencesRedirected) {
