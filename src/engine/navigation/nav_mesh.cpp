@@ -20,11 +20,12 @@ float* F(Vector3& v) { return &v.x; }
 
 }  // namespace
 
-NavMesh::NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys)
+NavMesh::NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks)
     : mesh_(mesh),
       query_(dtAllocNavMeshQuery()),
       filter_(std::make_unique<dtQueryFilter>()),
-      polys_(std::move(polys)) {
+      polys_(std::move(polys)),
+      unattachedLinks_(std::move(unattachedLinks)) {
   query_->init(mesh_, kSearchNodes);
 }
 

@@ -37,7 +37,7 @@ struct NavPolyInfo {
 class NavMesh {
  public:
   /// Takes ownership of an initialised mesh; `polys` is indexed like the tile's polygons.
-  NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys);
+  NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -54,6 +54,8 @@ class NavMesh {
   bool IsPieceEnabled(int piece) const;
 
   int PolygonCount() const { return static_cast<int>(polys_.size()); }
+  /// Indices of the input links with an end that lies off the mesh; no path uses them.
+  const std::vector<int>& UnattachedLinks() const { return unattachedLinks_; }
 
  private:
   static constexpr int kMaxPathPolys = 256;
@@ -67,6 +69,7 @@ class NavMesh {
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<NavPolyInfo> polys_;
   std::vector<int> disabledPieces_;
+  std::vector<int> unattachedLinks_;
   // Scratch for one query at a time; queries are not thread-safe.
   mutable std::array<std::uint32_t, kMaxPathPolys> pathPolys_{};
   mutable std::array<float, kMaxCorners * 3> corners_{};

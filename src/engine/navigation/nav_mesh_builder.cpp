@@ -78,6 +78,17 @@ bool CheckInput(const NavMeshBuildInput& in, std::string& error) {
   return true;
 }
 
+// Detour gives a link polygon edge 0 where it meets the ground at its start and edge 1 at its end;
+// an end with no ground under it gets no link at all.
+bool LinkedAtBothEnds(const dtMeshTile& tile, int poly) {
+  bool start = false, end = false;
+  for (unsigned k = tile.polys[poly].firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+    start = start || tile.links[k].edge == 0;
+    end = end || tile.links[k].edge == 1;
+  }
+  return start && end;
+}
+
 struct AreaPiece {
   std::uint8_t area;
   int piece;
@@ -255,11 +266,17 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   const dtMeshTile* tile = cmesh.getTile(0);
   std::vector<NavPolyInfo> polys(tile->header->polyCount);
   for (int i = 0; i < pm.npolys; ++i) polys[i] = {groundPieces[i], pm.flags[i]};
+  std::vector<bool> attached(nlinks, false);
   for (int i = 0; i < tile->header->offMeshConCount; ++i) {
     const dtOffMeshConnection& con = tile->offMeshCons[i];
     polys[con.poly] = {in.links[con.userId].piece, linkFlags[con.userId]};
+    attached[con.userId] = LinkedAtBothEnds(*tile, con.poly);
   }
-  return std::make_unique<NavMesh>(mesh, std::move(polys));
+  std::vector<int> unattached;
+  for (int i = 0; i < nlinks; ++i) {
+    if (!attached[i]) unattached.push_back(i);
+  }
+  return std::make_unique<NavMesh>(mesh, std::move(polys), std::move(unattached));
 }
 
 }  // namespace engine

@@ -141,6 +141,17 @@ TEST_F(NavMeshTest, RaycastStopsAtTheEdgeOrRunsItsLength) {
   EXPECT_FALSE(mesh_->Raycast({5, 20, 2}, {1, 0, 0}, 2, kNavAllAreas)) << "start off the mesh";
 }
 
+TEST(NavMeshBuild, LinksWithAnEndOffTheMeshAreReported) {
+  NavMeshBuildInput in = GapCourse();
+  in.links.push_back({{5, 0, 2}, {5, 0, 30}, 0.5f, true, kNavWalkableArea, 0, 1});    // end far away
+  in.links.push_back({{11, 0, 2}, {15, 0, 2}, 0.5f, false, kNavWalkableArea, 0, 2});  // starts in the gap
+  in.links.push_back({{9, 0, 1}, {13, 0, 1}, 0.5f, true, kNavWalkableArea, 0, 3});
+  std::string error;
+  const std::unique_ptr<NavMesh> mesh = BuildNavMesh(in, error);
+  ASSERT_NE(mesh, nullptr) << error;
+  EXPECT_EQ(mesh->UnattachedLinks(), (std::vector<int>{1, 2}));
+}
+
 TEST(NavMeshBuild, BadInputIsOneClearError) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
