@@ -70,7 +70,9 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, int areaMask, NavPath& out) con
   const dtStatus st = query_->findPath(startRef, endRef, F(start), F(end), filter_.get(), pathPolys_.data(),
                                        &npolys, kMaxPathPolys);
   if (dtStatusFailed(st) || npolys == 0) return false;
-  out.complete = pathPolys_[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+  // A path longer than the buffer is cut short: not a way to the goal.
+  out.complete = pathPolys_[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT) &&
+                 !dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
   if (pathPolys_[npolys - 1] != endRef) {
     // Stop at the nearest point the path reaches, not at the unreachable goal.
     Vector3 closest{};
@@ -79,11 +81,13 @@ bool NavMesh::FindPath(Vector3 from, Vector3 to, int areaMask, NavPath& out) con
     }
   }
   int ncorners = 0;
-  if (dtStatusFailed(query_->findStraightPath(F(start), F(end), pathPolys_.data(), npolys, corners_.data(),
-                                              nullptr, nullptr, &ncorners, kMaxCorners))) {
+  const dtStatus corners = query_->findStraightPath(
+      F(start), F(end), pathPolys_.data(), npolys, corners_.data(), nullptr, nullptr, &ncorners, kMaxCorners);
+  if (dtStatusFailed(corners)) {
     out.complete = false;
     return false;
   }
+  if (dtStatusDetail(corners, DT_BUFFER_TOO_SMALL)) out.complete = false;
   for (int i = 0; i < ncorners; ++i)
     out.corners.push_back({corners_[i * 3], corners_[i * 3 + 1], corners_[i * 3 + 2]});
   return true;

@@ -141,6 +141,25 @@ TEST_F(NavMeshTest, RaycastStopsAtTheEdgeOrRunsItsLength) {
   EXPECT_FALSE(mesh_->Raycast({5, 20, 2}, {1, 0, 0}, 2, kNavAllAreas)) << "start off the mesh";
 }
 
+TEST(NavMeshBuild, APathLongerThanTheQueryBuffersIsNotComplete) {
+  // 140 stepping stones, each linked to the next: more polygons than one query holds.
+  NavMeshBuildInput in;
+  for (int i = 0; i < 140; ++i) {
+    const float x = 3.0f * static_cast<float>(i);
+    AddPlatform(in, x, 0, x + 2, 2, 0, kNavWalkableArea, 0);
+    if (i > 0) in.links.push_back({{x - 1.5f, 0, 1}, {x + 0.5f, 0, 1}, 0.3f, false, kNavWalkableArea, 0, 0});
+  }
+  std::string error;
+  const std::unique_ptr<NavMesh> mesh = BuildNavMesh(in, error);
+  ASSERT_NE(mesh, nullptr) << error;
+  ASSERT_TRUE(mesh->UnattachedLinks().empty());
+  NavPath path;
+  ASSERT_TRUE(mesh->FindPath({1, 0, 1}, {3.0f * 40 + 1, 0, 1}, kNavAllAreas, path));
+  EXPECT_TRUE(path.complete) << "a shorter run of the same stones is reachable";
+  ASSERT_TRUE(mesh->FindPath({1, 0, 1}, {3.0f * 139 + 1, 0, 1}, kNavAllAreas, path));
+  EXPECT_FALSE(path.complete);
+}
+
 TEST(NavMeshBuild, LinksWithAnEndOffTheMeshAreReported) {
   NavMeshBuildInput in = GapCourse();
   in.links.push_back({{5, 0, 2}, {5, 0, 30}, 0.5f, true, kNavWalkableArea, 0, 1});    // end far away
