@@ -11,26 +11,17 @@
 #include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_builder.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  bench_support::CountAllocation();
   return std::malloc(size);
 }
 void DetourFree(void* p) { std::free(p); }
 }  // namespace
-
-// Out of line, so the compiler does not pair the malloc inside with the library's delete and warn.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
 
 namespace {
 
@@ -60,9 +51,9 @@ void Run(benchmark::State& state, Query query) {
   query();  // warm: output storage grown
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench_support::Allocations();
     query();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench_support::Allocations() - before;
   }
   state.counters["allocs/query"] =
       static_cast<double>(allocations) /

@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -31,20 +32,6 @@
 #include "kodo/gui/gui_controller.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting every heap allocation of the process shows whether a warm build allocates. The library's
-// operator delete frees with free(), which matches; out of line, so the compiler does not pair the
-// malloc inside with that delete and warn.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-
-namespace {
 
 using namespace engine;
 using namespace engine::ui;
@@ -57,9 +44,9 @@ void Run(benchmark::State& state, Build build, const DrawList& list) {
   build();
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench_support::Allocations();
     build();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench_support::Allocations() - before;
     benchmark::DoNotOptimize(list.vertices.data());
   }
   state.counters["vertices"] = static_cast<double>(list.vertices.size());
