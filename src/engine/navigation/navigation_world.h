@@ -1,0 +1,91 @@
+#pragma once
+// The navigation of one runtime: the mesh built from the surfaces, links and obstacles that exist in
+// the scene, and a Detour crowd that moves the agents on every physics tick (fixed step, game time).
+// Created at first use per runtime and hooked into its physics services, like the physics world.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/vector.h"
+#include "engine/navigation/nav_mesh.h"
+
+class dtCrowd;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshLink;
+class NavMeshObstacle;
+class NavMeshSurface;
+class Runtime;
+
+struct NavigationBuildReport {
+  bool built = false;
+  /// One line when the build failed (no surface, Recast gave up); empty otherwise.
+  std::string error;
+  /// Links with an end off the mesh (logged once each by Rebuild); no path uses them.
+  std::vector<Ref<NavMeshLink>> unattachedLinks;
+  int polygons = 0;
+  float milliseconds = 0;
+};
+
+class NavigationWorld {
+ public:
+  /// Most agents moved at once; more are refused (logged) until one leaves.
+  static constexpr int kMaxAgents = 64;
+
+  static NavigationWorld& Of(Runtime& runtime);
+  /// The world of the current runtime; nullptr when no runtime is running.
+  static NavigationWorld* Current();
+
+  NavigationWorld(const NavigationWorld&) = delete;
+  NavigationWorld& operator=(const NavigationWorld&) = delete;
+  ~NavigationWorld();
+
+  /// Builds the mesh from every registered surface, link and obstacle (enabled or not; disabled ones
+  /// start switched off) and restarts the crowd on it; agents that were moving are placed again on the
+  /// new mesh at their positions and lose their paths. With nothing to build from, the mesh is empty
+  /// and every query fails. Failures and off-mesh link ends are logged, one line each.
+  NavigationBuildReport Rebuild();
+  /// Drops the mesh (queries fail, agents stand).
+  void Clear();
+
+  /// Null before the first successful build.
+  const NavMesh* mesh() const { return mesh_.get(); }
+  NavMesh* mesh() { return mesh_.get(); }
+
+  // Queries over the current mesh; all fail (nullopt / false / 0) while there is none.
+  std::optional<Vector3> SamplePosition(Vector3 position, float maxDistance, int areaMask) const;
+  bool FindPath(Vector3 from, Vector3 to, int areaMask, NavPath& out) const;
+  std::optional<NavRaycastResult> Raycast(Vector3 from, Vector3 direction, float maxDistance, int areaMask) const;
+
+  /// One crowd step; the physics service calls it on every physics tick with the fixed step.
+  void Step(float dt);
+
+  // Registration by the components themselves.
+  void AddSurface(NavMeshSurface& s);
+  void RemoveSurface(NavMeshSurface& s);
+  void AddLink(NavMeshLink& l);
+  void RemoveLink(NavMeshLink& l);
+  void AddObstacle(NavMeshObstacle& o);
+  void RemoveObstacle(NavMeshObstacle& o);
+  /// Switches the piece of a registered surface or link (its enable hooks call these).
+  void SurfaceEnabledChanged(NavMeshSurface& s);
+  void LinkEnabledChanged(NavMeshLink& l);
+  bool AddAgent(NavMeshAgent& a);
+  void RemoveAgent(NavMeshAgent& a);
+
+  /// The link component behind a link's user id in the current mesh; null when gone.
+  NavMeshLink* LinkOf(unsigned userId) const;
+  dtCrowd* crowd() { return crowd_; }
+
+ private:
+  NavigationWorld();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<NavMesh> mesh_;
+  dtCrowd* crowd_ = nullptr;
+};
+
+}  // namespace engine
