@@ -13,6 +13,8 @@
 #include "game/booster/booster_button_s.h"
 #include "game/booster/booster_count_down_s.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/bot/skater_bot.h"
+#include "game/bot/skater_bot_manager.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/camera/follow_camera_object_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
@@ -101,6 +103,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");
   engine::TypeRegistry::RegisterComponent<StageGateS>("StageGateS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
+  engine::TypeRegistry::RegisterComponent<SkaterBot>("SkaterBot");
+  engine::TypeRegistry::RegisterComponent<SkaterBotManager>("SkaterBotManager");
   engine::TypeRegistry::RegisterComponent<StageS>("StageS");
   engine::TypeRegistry::RegisterComponent<WorldManagerS>("WorldManagerS");
   engine::TypeRegistry::RegisterComponent<ThemeManager>("ThemeManager");
