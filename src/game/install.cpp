@@ -68,6 +68,7 @@
 #include "game/widgets/time_counter_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
+#include "npbot/install.h"
 
 namespace Game {
 
@@ -81,6 +82,7 @@ void Install() {
   engine::RegisterParticleTypes();
   KodoExtension::Install();
   API::RegisterTypes();
+  NPBot::Install();
   RegisterGameDataTypes();
   RegisterCharacterTypes();
   RegisterGroundTypes();
