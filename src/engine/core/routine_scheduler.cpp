@@ -20,6 +20,63 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+namespace {
+
+// Coroutine frames in 64-byte size classes up to 4 KiB, each class a free list of returned frames;
+// larger frames go straight to the heap. Per thread, so no lock; released when the thread ends.
+// Sanitizer builds skip the lists so that a frame used after it ended is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 64;
+
+struct FrameFreeLists {
+  struct Node {
+    Node* next;
+  };
+  Node* heads[kFrameClasses] = {};
+  ~FrameFreeLists() {
+    for (Node*& head : heads) {
+      while (head) {
+        Node* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  }
+};
+
+thread_local FrameFreeLists t_frames;
+
+std::size_t FrameClassOf(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t k = FrameClassOf(size);
+  if (!kPoolFrames || k == 0 || k >= kFrameClasses) return ::operator new(size);
+  FrameFreeLists::Node*& head = t_frames.heads[k];
+  if (FrameFreeLists::Node* n = head) {
+    head = n->next;
+    return n;
+  }
+  return ::operator new(k* kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t k = FrameClassOf(size);
+  if (!kPoolFrames || k == 0 || k >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* n = static_cast<FrameFreeLists::Node*>(frame);
+  n->next = t_frames.heads[k];
+  t_frames.heads[k] = n;
+}
+
 void Routine::await_suspend(Handle parent) {
   parent.promise().wait = WaitKind::Child;
   parent.promise().childToStart = Release();
@@ -29,11 +86,20 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
   p.wait = kind;
   switch (kind) {
-    case WaitKind::GameTime: p.until = Time::time() + amount; break;
-    case WaitKind::RealTime: p.until = Time::unscaledTime() + amount; break;
-    case WaitKind::Until: p.condition = std::move(condition); break;
-    case WaitKind::Routine: p.waitFor = routineId; break;
-    default: break;
+    case WaitKind::GameTime:
+      p.until = Time::time() + amount;
+      break;
+    case WaitKind::RealTime:
+      p.until = Time::unscaledTime() + amount;
+      break;
+    case WaitKind::Until:
+      p.condition = std::move(condition);
+      break;
+    case WaitKind::Routine:
+      p.waitFor = routineId;
+      break;
+    default:
+      break;
   }
 }
 
@@ -54,7 +120,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, InstanceId owner) {
 }
 
 RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, InstanceId owner) {
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (freeEntries_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(freeEntries_.back());
+    freeEntries_.pop_back();
+    *entry = Entry{};
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->handle = h;
@@ -135,8 +208,8 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->handle && !e->stopped; }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [](const auto& e) { return e->handle && !e->stopped; }));
 }
 
 bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime) const {
@@ -144,12 +217,17 @@ bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime) c
   constexpr double kSlack = 1e-9;  // sums of frame steps land a hair short of exact targets
   switch (p.wait) {
     case WaitKind::None:
-    case WaitKind::Frame: return true;
-    case WaitKind::GameTime: return gameTime + kSlack >= p.until;
-    case WaitKind::RealTime: return realTime + kSlack >= p.until;
-    case WaitKind::Until: return !p.condition || p.condition();
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::GameTime:
+      return gameTime + kSlack >= p.until;
+    case WaitKind::RealTime:
+      return realTime + kSlack >= p.until;
+    case WaitKind::Until:
+      return !p.condition || p.condition();
     case WaitKind::Routine:
-    case WaitKind::Child: return !IsRunning(p.waitFor);
+    case WaitKind::Child:
+      return !IsRunning(p.waitFor);
   }
   return true;
 }
@@ -172,7 +250,16 @@ void RoutineScheduler::Update(double gameTime, double realTime, std::uint64_t fr
 
 void RoutineScheduler::Compact() {
   if (!needsCompact_) return;
-  std::erase_if(entries_, [](const auto& e) { return !e->handle && !e->executing; });
+  auto keep = entries_.begin();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (!(*it)->handle && !(*it)->executing) {
+      freeEntries_.push_back(std::move(*it));
+    } else {
+      if (keep != it) *keep = std::move(*it);
+      ++keep;
+    }
+  }
+  entries_.erase(keep, entries_.end());
   needsCompact_ = false;
 }
 
