@@ -232,8 +232,7 @@ TEST(NavMeshBuild, BadInputIsOneClearError) {
       {"agentHeight = 1e+30", [](NavMeshBuildInput& in) { in.settings.agentHeight = 1e30f; }},
       {"maxEdgeLength = inf",
        [](NavMeshBuildInput& in) { in.settings.maxEdgeLength = std::numeric_limits<float>::infinity(); }},
-      {"and is 200 wide",
-       [](NavMeshBuildInput& in) { in.settings.agentRadius = 40; }},
+      {"and is 200 wide", [](NavMeshBuildInput& in) { in.settings.agentRadius = 40; }},
       {"obstacle 0 has a non-finite",
        [nan](NavMeshBuildInput& in) {
          in.obstacles.push_back({{nan, 0, 0}, {1, 1, 1}, {}});
