@@ -292,6 +292,9 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
     Fail(error, "Recast could not build the polygons");
     return nullptr;
   }
+  // Recast's surface lies one cell height above the spans' tops (its polygon and detail vertices
+  // alike); without this agents walk a cell above the ground.
+  for (int i = 0; i < r.detail->nverts; ++i) r.detail->verts[i * 3 + 1] -= cfg.ch;
   rcPolyMesh& pm = *r.polyMesh;
   if (pm.npolys == 0) {
     Fail(error, "no walkable surface is left once the agent radius is taken off the edges");
@@ -354,6 +357,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   params.walkableClimb = s.agentMaxClimb;
   rcVcopy(params.bmin, pm.bmin);
   rcVcopy(params.bmax, pm.bmax);
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
