@@ -62,7 +62,7 @@ TEST_F(BadContentTest, AnAreaWithoutEntryGroupIsSkipped) {
   EXPECT_TRUE(b->IsConnected);
   ASSERT_TRUE(FramesUntil([&] { return a->Profile.Stage() >= 2; }, 1500));
   EXPECT_EQ(a->Profile.Stage(), 2);
-  EXPECT_LT(Horizontal(a->transform().position(), Entry(2)->Points[0]->position()), 1.5f);
+  EXPECT_TRUE(OnPoint(Entry(2), a->transform().position()));
   // One line per problem however many bots meet it: seen from stage 0's last group, and on entering.
   EXPECT_EQ(ErrorsWith("next stage's area \"Stage 1\" has no FirstPointGroup"), 1);
   EXPECT_EQ(ErrorsWith("ParkourArea \"Stage 1\" at stage 1: has no FirstPointGroup"), 1);

@@ -154,6 +154,8 @@ TEST_F(BotManagerTest, ClearBotsParksEveryBotSilently) {
   Frames(2);
   std::vector<TestBot*> bots = {Bot(0), Bot(1)};
   notices.clear();
+  // As when a world starts loading.
+  botManager->IsOn = false;
   botManager->ClearBots();
   EXPECT_TRUE(botManager->createdBots().empty());
   Frames(2);

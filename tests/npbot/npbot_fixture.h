@@ -246,4 +246,12 @@ inline float Horizontal(Vector3 a, Vector3 b) {
   return Vector3::Distance(a, b);
 }
 
+/// Standing (horizontally) on one of the group's points.
+inline bool OnPoint(const NPBot::AreaPointGroup* group, Vector3 at, float tolerance = 0.3f) {
+  for (const auto& p : group->Points) {
+    if (Horizontal(p->position(), at) < tolerance) return true;
+  }
+  return false;
+}
+
 }  // namespace npbot_test

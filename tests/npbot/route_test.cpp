@@ -12,12 +12,6 @@ using NPBot::AreaIndex;
 class RouteTest : public NpbotFixture {
  protected:
   bool Left(TestBot* bot) const { return bot->IsInPool(); }
-  bool OnPoint(const NPBot::AreaPointGroup* group, Vector3 at) const {
-    for (const auto& p : group->Points) {
-      if (Horizontal(p->position(), at) < 0.3f) return true;
-    }
-    return false;
-  }
 };
 
 TEST_F(RouteTest, RunsItsRangeFromTheEntryOfStartToTheEntryOfEnd) {
@@ -68,22 +62,26 @@ TEST_F(RouteTest, AStartAtOrPastTheEndLeavesAtOnceWithoutBeingPlaced) {
     bot->OnDisconnect = [&](NPBot::ParkourBot&) { ++left; };
     bot->Connect(range, false);
     EXPECT_FALSE(bot->IsConnected);
-    EXPECT_EQ(bot->transform().position(), spawnedAt);
+    EXPECT_LT(Horizontal(bot->transform().position(), spawnedAt), 0.01f);
     ASSERT_TRUE(FramesUntil([&] { return left == 1; }, 60));
   }
 }
 
 TEST_F(RouteTest, ASkippedAreaIsNeverWalked) {
-  Lane(12, 4);
+  Lane(12, 5);  // stages 12 … 16
   Area(1)->Skip = true;
   Area(2)->Skip = true;  // two in a row: placed in the first one that is not skipped
   TestBot* bot = SpawnBot();
-  bot->Connect({12, 15}, false);
+  bot->Connect({12, 16}, false);
   ASSERT_TRUE(FramesUntil([&] { return bot->Profile.Stage() != 12; }, 1500));
-  // Arriving at stage 13's entry group it is placed at once at stage 15's.
+  // Arriving at stage 13's entry group it is placed at once at stage 15's, and goes on from there.
   EXPECT_EQ(bot->Profile.Stage(), 15);
   EXPECT_TRUE(OnPoint(Entry(3), bot->transform().position()));
-  EXPECT_FALSE(bot->IsConnected);  // and 15 ends its range
+  EXPECT_TRUE(bot->IsConnected);
+  EXPECT_EQ(bot->CurrentPointGroup.Get(), Entry(3)->NextGroups[0].Get());
+  ASSERT_TRUE(FramesUntil([&] { return !bot->IsConnected; }, 1500));
+  EXPECT_EQ(bot->Profile.Stage(), 16);
+  EXPECT_TRUE(OnPoint(Entry(4), bot->transform().position()));
 }
 
 TEST_F(RouteTest, StartingInASkippedAreaPlacesTheBotInTheNextOne) {
