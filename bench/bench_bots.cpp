@@ -4,7 +4,8 @@
 // this thread's CPU time. Bots never rest or die; one that reaches the end is reconnected at the start
 // outside the timing.
 //   BM_BotFrame/N: N bots (1, 8, 24).
-// Counters: allocs/frame (heap allocations per timed frame once warm, over the frames in which no bot
+// Warm-up: each bot runs the lane once first. Counters: allocs/frame (heap allocations per timed frame
+// once warm, over the frames in which no bot
 // finished its run: 0 expected; a bot leaving starts a routine and logs a line), stagesPerSecond (how far
 // the bots get, so a frame that stopped them shows).
 #include <benchmark/benchmark.h>
@@ -144,8 +145,16 @@ void BM_BotFrame(benchmark::State& state) {
   Lane lane;
   const auto count = static_cast<std::size_t>(state.range(0));
   lane.Fill(count);
-  // Warm: every bot through several groups and stage changes, the buffers grown.
-  for (int i = 0; i < 900; ++i) {
+  // Warm: every bot over the whole lane once, so each area's list of bots has grown to its size.
+  std::vector<const BenchBot*> firstRun(lane.bots.begin(), lane.bots.end());
+  for (int i = 0; i < 20000 && !firstRun.empty(); ++i) {
+    lane.rt->Frame(kFrame);
+    if (lane.NeedsFill()) {
+      std::erase_if(firstRun, [](const BenchBot* bot) { return bot->IsInPool(); });
+      lane.Fill(count);
+    }
+  }
+  for (int i = 0; i < 600; ++i) {
     lane.rt->Frame(kFrame);
     if (lane.NeedsFill()) lane.Fill(count);
   }
