@@ -93,7 +93,6 @@ void AgentController::ChangeAcceleration() {
   engine::NavMeshAgent* agent = agent_.Get();
   if (!agent) return;
   agent->acceleration = accelAfterOffMeshLink;
-  agent->ApplyParams();
   isCheatingAcceleration = true;
   // Not kept: each link starts its own period and none is cancelled.
   engine::Ref<AgentController> self(this);
@@ -105,7 +104,6 @@ void AgentController::ChangeAcceleration() {
         c->isCheatingAcceleration = false;
         if (engine::NavMeshAgent* a = c->agent_.Get()) {
           a->acceleration = a->speed * c->baseAcceleration;
-          a->ApplyParams();
         }
       },
       true);
@@ -232,7 +230,6 @@ void AgentController::UpdateAcceleration() {
   if (!agent) return;
   if (!isCheatingAcceleration) agent->acceleration = agent->speed * baseAcceleration;
   agent->angularSpeed = agent->speed * baseAngularSpeed;
-  agent->ApplyParams();
 }
 
 void AgentController::Boost() {
@@ -250,7 +247,6 @@ void AgentController::Boost() {
         if (!c) return;
         if (engine::NavMeshAgent* a = c->agent_.Get()) {
           a->speed = c->speed;
-          a->ApplyParams();
         }
       },
       true);
@@ -260,7 +256,6 @@ void AgentController::SetPriority(int priority) {
   engine::NavMeshAgent* agent = agent_.Get();
   if (!agent) return;
   agent->avoidancePriority = priority + 50;
-  agent->ApplyParams();
 }
 
 Quaternion AgentController::GetTargetLook() const {
