@@ -6,6 +6,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/camera/register_camera_types.h"
 #include "engine/input/register_input_types.h"
+#include "engine/navigation/register_navigation_types.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/render/register_render_types.h"
@@ -76,6 +77,7 @@ void Install() {
   engine::ui::RegisterTypes();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterNavigationTypes();
   engine::RegisterRenderTypes();
   engine::RegisterCameraTypes();
   engine::RegisterAnimTypes();

@@ -7,7 +7,16 @@
 // it the agent stops at the link's start with isOnOffMeshLink() true and currentOffMeshLinkData() set;
 // the agent no longer moves the transform, the caller moves the body across however it likes and then
 // calls CompleteOffMeshLink(), which places the agent at the link's end and resumes the path to the
-// destination from there.
+// destination from there. Warp also ends a link.
+//
+// Every position the agent takes or reports is a transform position: the mesh point raised by
+// baseOffset. Speed, acceleration, angular speed, stopping distance, priority and the link and update
+// flags are read on every step; radius, height and areaMask need ApplyParams().
+//
+// Avoidance priority: Detour's crowd has none, so on every step an agent with a more important
+// neighbour steers away from its neighbours (separation and velocity avoidance on), one with only
+// equal neighbours shares the avoiding, and one with no neighbour more important or equal keeps its
+// line (no separation, no velocity avoidance; collisions still push agents apart).
 #include <optional>
 #include <vector>
 
@@ -21,6 +30,7 @@ class NavMeshLink;
 
 struct OffMeshLinkData {
   bool valid = false;
+  /// Where the link meets the ground, raised by the agent's baseOffset.
   Vector3 startPos{};
   /// The end the agent is heading for (the far end of a bidirectional link taken backwards).
   Vector3 endPos{};
@@ -28,8 +38,12 @@ struct OffMeshLinkData {
   NavMeshLink* owner = nullptr;
 };
 
+class NavigationWorld;
+
 class NavMeshAgent : public Component {
  public:
+  ~NavMeshAgent() override;
+
   /// Top speed, m/s. [>= 0]
   float speed = 3.5f;
   /// m/s². [>= 0]
@@ -50,8 +64,10 @@ class NavMeshAgent : public Component {
   /// Areas the agent may walk (bit i: area i; -1 all).
   int areaMask = -1;
 
-  /// Asks for a path to the nearest mesh point of `target`; false (nothing changes) when the agent is
-  /// not on a mesh or the target has no mesh point near it.
+  /// Asks for a path to the nearest mesh point of `target` (within 2 m across, 4 m up or down); false
+  /// (nothing changes) when the agent is not on a mesh or the target has no mesh point near it. An
+  /// unreachable target sends the agent to the nearest point it can reach. On a link the destination
+  /// is kept for CompleteOffMeshLink.
   bool SetDestination(Vector3 target);
   void ResetPath();
   /// Places the agent at the nearest mesh point of `position`, without a path and with zero velocity.
@@ -61,20 +77,25 @@ class NavMeshAgent : public Component {
   void SetVelocity(Vector3 v);
   /// Where the agent is on the mesh (the transform follows it while updatePosition).
   Vector3 nextPosition() const;
+  /// In the crowd on a mesh polygon, or on a link.
   bool isOnNavMesh() const;
+  /// A destination not reached yet (it is reached when it is stoppingDistance away, at least 5 cm).
   bool hasPath() const;
   bool pathPending() const;
-  /// Straight-line sum along the current corners to the destination; infinity without a path.
+  /// Straight-line sum along the current corners to the destination (the corners beyond Detour's
+  /// look-ahead of 4 counted as one straight line); infinity without a destination or while pending.
   float remainingDistance() const;
   /// The corners of the current path from the agent's position on (at most Detour's look-ahead of 4 …
   /// the full corridor is not walked per frame). Written into `out`, which keeps its capacity.
   void GetCorners(std::vector<Vector3>& out) const;
 
   bool isOnOffMeshLink() const { return link_.valid; }
-  const OffMeshLinkData& currentOffMeshLinkData() const { return link_; }
+  const OffMeshLinkData& currentOffMeshLinkData() const;
+  /// Nothing happens when the agent is not on a link.
   void CompleteOffMeshLink();
 
-  /// After changing speed, acceleration, radius, height, priority or areaMask.
+  /// After changing radius, height or areaMask (the rest is read on every step). Values out of range
+  /// are logged and replaced.
   void ApplyParams();
 
   void OnEnable() override;
@@ -97,10 +118,15 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavigationWorld;
-  int index_ = -1;  // slot in the crowd, -1 when not in it
+  NavigationWorld* world_ = nullptr;
+  int index_ = -1;   // slot in the crowd, -1 when not in it
+  int filter_ = -1;  // the crowd's query filter slot while in it
   Vector3 destination_{};
   bool hasDestination_ = false;
-  OffMeshLinkData link_;
+  bool arrived_ = false;
+  bool waiting_ = false;  // refused by a full crowd: placed when a slot frees
+  mutable OffMeshLinkData link_;
+  Ref<NavMeshLink> linkOwner_;
 };
 
 }  // namespace engine

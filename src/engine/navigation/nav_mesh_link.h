@@ -8,8 +8,12 @@
 
 namespace engine {
 
+class NavigationWorld;
+
 class NavMeshLink : public Component {
  public:
+  ~NavMeshLink() override;
+
   Vector3 startPoint{};
   Vector3 endPoint{0, 0, 1};
   /// Radius around each end within which an agent takes the link, metres. [> 0]
@@ -33,6 +37,11 @@ class NavMeshLink : public Component {
         .Field("bidirectional", &NavMeshLink::bidirectional)
         .Field("area", &NavMeshLink::area);
   }
+
+ private:
+  friend class NavigationWorld;
+  NavigationWorld* world_ = nullptr;
+  int piece_ = -1;
 };
 
 }  // namespace engine

@@ -2,15 +2,19 @@
 // The navigation of one runtime: the mesh built from the surfaces, links and obstacles that exist in
 // the scene, and a Detour crowd that moves the agents on every physics tick (fixed step, game time).
 // Created at first use per runtime and hooked into its physics services, like the physics world.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_build_input.h"
 
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
@@ -50,6 +54,8 @@ class NavigationWorld {
   NavigationBuildReport Rebuild();
   /// Drops the mesh (queries fail, agents stand).
   void Clear();
+  /// Cell and agent sizes the next Rebuild uses.
+  NavBuildSettings& buildSettings();
 
   /// Null before the first successful build.
   const NavMesh* mesh() const { return mesh_.get(); }
@@ -58,7 +64,8 @@ class NavigationWorld {
   // Queries over the current mesh; all fail (nullopt / false / 0) while there is none.
   std::optional<Vector3> SamplePosition(Vector3 position, float maxDistance, int areaMask) const;
   bool FindPath(Vector3 from, Vector3 to, int areaMask, NavPath& out) const;
-  std::optional<NavRaycastResult> Raycast(Vector3 from, Vector3 direction, float maxDistance, int areaMask) const;
+  std::optional<NavRaycastResult> Raycast(Vector3 from, Vector3 direction, float maxDistance,
+                                          int areaMask) const;
 
   /// One crowd step; the physics service calls it on every physics tick with the fixed step.
   void Step(float dt);
@@ -81,7 +88,26 @@ class NavigationWorld {
   dtCrowd* crowd() { return crowd_; }
 
  private:
+  friend class NavMeshAgent;
   NavigationWorld();
+  // For the agents.
+  bool SetAgentDestination(NavMeshAgent& a, Vector3 target);
+  void ResetAgentPath(NavMeshAgent& a);
+  bool WarpAgent(NavMeshAgent& a, Vector3 position);
+  void CompleteAgentLink(NavMeshAgent& a);
+  void UpdateAgentParams(NavMeshAgent& a);
+
+  // Crowd membership: Place puts the agent at the mesh point nearest `near` (logged when there is none
+  // or the crowd is full); TakeOut removes it.
+  bool Place(NavMeshAgent& a, Vector3 near);
+  void TakeOut(NavMeshAgent& a);
+  bool NearestPoint(int areaMask, Vector3 near, std::uint32_t& ref, Vector3& point) const;
+  // The crowd's 16 query filters, shared by agents with the same area mask.
+  int AcquireFilter(int mask);
+  void ReleaseFilter(int slot);
+  void FillParams(const NavMeshAgent& a, int filter, dtCrowdAgentParams& p) const;
+  void CheckParams(NavMeshAgent& a) const;
+  void BeginManualLink(NavMeshAgent& a, int index);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<NavMesh> mesh_;
