@@ -242,7 +242,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   cfg.minRegionArea = s.minRegionArea;
   cfg.mergeRegionArea = s.mergeRegionArea;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+  // Recast 1.5.1 reads past its buffers when detail sampling is off (0): sample at least every 0.9 cells.
+  cfg.detailSampleDist = s.cellSize * std::max(s.detailSampleDistance, 0.9f);
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   // A grid this large means a stray vertex far away; Recast would try to allocate it anyway. Measured
@@ -283,8 +284,10 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
     return nullptr;
   }
   for (const NavBoxObstacle& o : in.obstacles) CarveBox(ctx, o, s.agentMaxClimb, *r.compact);
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) || !rcBuildDistanceField(&ctx, *r.compact) ||
-      !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+  // Monotone regions, not watershed: a third less time on a world-long course, and its long thin
+  // polygons cost nothing on a road.
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
+      !rcBuildRegionsMonotone(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
       !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours) ||
       !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polyMesh) ||
       !rcBuildPolyMeshDetail(&ctx, *r.polyMesh, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
@@ -292,6 +295,9 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
     Fail(error, "Recast could not build the polygons");
     return nullptr;
   }
+  // Recast's surface lies one cell height above the spans' tops (its polygon and detail vertices
+  // alike); without this agents walk a cell above the ground.
+  for (int i = 0; i < r.detail->nverts; ++i) r.detail->verts[i * 3 + 1] -= cfg.ch;
   rcPolyMesh& pm = *r.polyMesh;
   if (pm.npolys == 0) {
     Fail(error, "no walkable surface is left once the agent radius is taken off the edges");
@@ -354,6 +360,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   params.walkableClimb = s.agentMaxClimb;
   rcVcopy(params.bmin, pm.bmin);
   rcVcopy(params.bmax, pm.bmax);
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
