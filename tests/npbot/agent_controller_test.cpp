@@ -245,5 +245,17 @@ TEST_F(AgentControllerTest, AFailedPathLeavesTheAgentStanding) {
   EXPECT_LT(position(controller).z, 24.0f);
 }
 
+TEST_F(AgentControllerTest, ReachablePositionIsTheNearestWalkablePointWithinTenMetres) {
+  Platform("Ground", -5, 5, -5, 5, 0);
+  BuildNavigation();
+  AgentController* controller = Body({0, 0, 0});
+  const Vector3 above = controller->GetReachablePosition({1, 3, 2});
+  EXPECT_NEAR(above.y, 0, 0.15f);
+  EXPECT_NEAR(Horizontal(above, {1, 0, 2}), 0, 0.15f);
+  // Nothing within reach: the position itself.
+  EXPECT_EQ(controller->GetReachablePosition({0, 0, 40}), Vector3(0, 0, 40));
+  EXPECT_FLOAT_EQ(controller->InteractionRange(), agent->stoppingDistance + 3);
+}
+
 }  // namespace
 }  // namespace npbot_test

@@ -169,6 +169,13 @@ TEST_F(SuicideTest, AFallPointLeadsToAFallRunFromWithinTwoMetres) {
   EXPECT_LE(Vector3::Distance(position(bot), {0, 0, 6}), 2.0f);
   ASSERT_TRUE(FramesUntil([&] { return bot->dieCount == 1; }, 600));
   EXPECT_LE(position(bot).y, -40.0f);
+  // From 40 m below the course the agent is warped back onto the stage's entry, and runs again.
+  ASSERT_TRUE(FramesUntil([&] { return bot->isAlive; }, 120));
+  EXPECT_TRUE(OnPoint(entry, position(bot)));
+  EXPECT_NEAR(position(bot).y, 0, 0.2f);
+  EXPECT_TRUE(bot->IsConnected);
+  Frames(30);
+  EXPECT_TRUE(bot->controller->IsMoving());
 }
 
 }  // namespace

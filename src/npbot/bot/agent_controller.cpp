@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
 #include "engine/navigation/nav_mesh_link.h"
-#include "engine/navigation/navigation_world.h"
 #include "engine/tween/jump_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "kodo/geometry/navigation_extension.h"
 #include "kodo/geometry/transform_extension.h"
 #include "npbot/area/off_mesh_link_extension.h"
 #include "npbot/common/log_once.h"
@@ -28,7 +28,6 @@ constexpr float kReachDistance = 0.5f;
 constexpr float kMovingSpeed = 0.1f;
 constexpr float kCornerAheadSqrDistance = 0.2f;
 constexpr float kReachableSearchDistance = 10.0f;
-constexpr int kWalkableAreaMask = 1;
 }  // namespace
 
 void AgentController::OnCreate() {
@@ -268,9 +267,7 @@ Quaternion AgentController::GetTargetLook() const {
 }
 
 Vector3 AgentController::GetReachablePosition(Vector3 position) const {
-  const engine::NavigationWorld* world = engine::NavigationWorld::Current();
-  if (!world) return position;
-  return world->SamplePosition(position, kReachableSearchDistance, kWalkableAreaMask).value_or(position);
+  return KodoExtension::NavigationExtension::SamplePosition(position, kReachableSearchDistance);
 }
 
 float AgentController::InteractionRange() const {
