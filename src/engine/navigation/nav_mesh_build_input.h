@@ -28,6 +28,7 @@ struct NavBuildSettings {
   int mergeRegionArea = 20;
   float maxEdgeLength = 12.0f;
   float maxSimplificationError = 1.3f;
+  /// Spacing of the height samples of the detail mesh, in cells; below 0.9 counts as 0.9.
   float detailSampleDistance = 6.0f;
   float detailSampleMaxError = 1.0f;
 };

@@ -242,7 +242,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   cfg.minRegionArea = s.minRegionArea;
   cfg.mergeRegionArea = s.mergeRegionArea;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+  // Recast 1.5.1 reads past its buffers when detail sampling is off (0): sample at least every 0.9 cells.
+  cfg.detailSampleDist = s.cellSize * std::max(s.detailSampleDistance, 0.9f);
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   // A grid this large means a stray vertex far away; Recast would try to allocate it anyway. Measured
@@ -283,8 +284,10 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
     return nullptr;
   }
   for (const NavBoxObstacle& o : in.obstacles) CarveBox(ctx, o, s.agentMaxClimb, *r.compact);
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) || !rcBuildDistanceField(&ctx, *r.compact) ||
-      !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+  // Monotone regions, not watershed: a third less time on a world-long course, and its long thin
+  // polygons cost nothing on a road.
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
+      !rcBuildRegionsMonotone(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
       !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours) ||
       !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polyMesh) ||
       !rcBuildPolyMeshDetail(&ctx, *r.polyMesh, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,

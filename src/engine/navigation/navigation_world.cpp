@@ -395,7 +395,10 @@ NavigationBuildReport NavigationWorld::Rebuild() {
   }
 
   std::string error;
+  const auto gathered = std::chrono::steady_clock::now();
   mesh_ = BuildNavMesh(in, error);
+  const float recastMs =
+      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - gathered).count();
   if (!mesh_) {
     m.builtLinks.clear();
     for (NavMeshSurface* s : m.surfaces) s->piece_ = -1;
@@ -429,11 +432,12 @@ NavigationBuildReport NavigationWorld::Rebuild() {
   report.polygons = mesh_->PolygonCount();
   report.milliseconds =
       std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
-  char line[160];
+  char line[192];
   std::snprintf(line, sizeof line,
-                "navigation: mesh of %d polygons from %zu surfaces, %zu links and %zu obstacles in %.1f ms",
+                "navigation: mesh of %d polygons from %zu surfaces, %zu links and %zu obstacles in %.1f ms "
+                "(%.1f ms of it in Recast and Detour)",
                 report.polygons, surfaces.size(), links.size(), in.obstacles.size(),
-                static_cast<double>(report.milliseconds));
+                static_cast<double>(report.milliseconds), static_cast<double>(recastMs));
   Log::Info(line);
   return report;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/navigation/navigation_world.h"
 #include "npbot/bot/parkour_bot.h"
 
 namespace NPBot {
@@ -37,6 +38,11 @@ void ParkourArea::Disconnect(ParkourBot* bot) {
   const engine::InstanceId id = bot->GetInstanceID();
   std::erase_if(connectedBots_, [id](const engine::Ref<ParkourBot>& r) { return r.id() == id; });
   if (connectedBots_.empty()) EnableNavigation(false);
+}
+
+void ParkourArea::OnCreate() {
+  // No more bots can run than agents the crowd moves: the list never grows while bots come and go.
+  connectedBots_.reserve(engine::NavigationWorld::kMaxAgents);
 }
 
 void ParkourArea::OnFirstFrame() {

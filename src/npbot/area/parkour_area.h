@@ -51,6 +51,7 @@ class ParkourArea : public engine::Component {
   /// Removes the bot; when no one is left, switches the pieces off.
   void Disconnect(ParkourBot* bot);
 
+  void OnCreate() override;
   /// A fresh stage has no bot navigation until a bot connects (unless always active).
   void OnFirstFrame() override;
 

@@ -25,8 +25,8 @@ int ParkourAreaManager::GetNewIndex(int index) const {
 
 ParkourArea* ParkourAreaManager::GetArea(int index) const {
   if (areas.empty()) {
-    LogOnce::Error("ParkourAreaManager: no parkour area in the loaded world (asked for stage " +
-                   std::to_string(index) + ")");
+    (void)index;
+    LogOnce::Error("ParkourAreaManager: the loaded world has no parkour area; bots cannot run");
     return nullptr;
   }
   return areas[static_cast<std::size_t>(GetNewIndex(index))].Get();

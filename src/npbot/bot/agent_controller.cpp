@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
 #include "engine/navigation/nav_mesh_link.h"
-#include "engine/navigation/navigation_world.h"
 #include "engine/tween/jump_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "kodo/geometry/navigation_extension.h"
 #include "kodo/geometry/transform_extension.h"
 #include "npbot/area/off_mesh_link_extension.h"
 #include "npbot/common/log_once.h"
@@ -28,7 +28,6 @@ constexpr float kReachDistance = 0.5f;
 constexpr float kMovingSpeed = 0.1f;
 constexpr float kCornerAheadSqrDistance = 0.2f;
 constexpr float kReachableSearchDistance = 10.0f;
-constexpr int kWalkableAreaMask = 1;
 }  // namespace
 
 void AgentController::OnCreate() {
@@ -93,7 +92,6 @@ void AgentController::ChangeAcceleration() {
   engine::NavMeshAgent* agent = agent_.Get();
   if (!agent) return;
   agent->acceleration = accelAfterOffMeshLink;
-  agent->ApplyParams();
   isCheatingAcceleration = true;
   // Not kept: each link starts its own period and none is cancelled.
   engine::Ref<AgentController> self(this);
@@ -105,7 +103,6 @@ void AgentController::ChangeAcceleration() {
         c->isCheatingAcceleration = false;
         if (engine::NavMeshAgent* a = c->agent_.Get()) {
           a->acceleration = a->speed * c->baseAcceleration;
-          a->ApplyParams();
         }
       },
       true);
@@ -232,7 +229,6 @@ void AgentController::UpdateAcceleration() {
   if (!agent) return;
   if (!isCheatingAcceleration) agent->acceleration = agent->speed * baseAcceleration;
   agent->angularSpeed = agent->speed * baseAngularSpeed;
-  agent->ApplyParams();
 }
 
 void AgentController::Boost() {
@@ -250,7 +246,6 @@ void AgentController::Boost() {
         if (!c) return;
         if (engine::NavMeshAgent* a = c->agent_.Get()) {
           a->speed = c->speed;
-          a->ApplyParams();
         }
       },
       true);
@@ -260,7 +255,6 @@ void AgentController::SetPriority(int priority) {
   engine::NavMeshAgent* agent = agent_.Get();
   if (!agent) return;
   agent->avoidancePriority = priority + 50;
-  agent->ApplyParams();
 }
 
 Quaternion AgentController::GetTargetLook() const {
@@ -273,9 +267,7 @@ Quaternion AgentController::GetTargetLook() const {
 }
 
 Vector3 AgentController::GetReachablePosition(Vector3 position) const {
-  const engine::NavigationWorld* world = engine::NavigationWorld::Current();
-  if (!world) return position;
-  return world->SamplePosition(position, kReachableSearchDistance, kWalkableAreaMask).value_or(position);
+  return KodoExtension::NavigationExtension::SamplePosition(position, kReachableSearchDistance);
 }
 
 float AgentController::InteractionRange() const {

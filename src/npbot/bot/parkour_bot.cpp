@@ -119,7 +119,9 @@ void ParkourBot::SetUpNextGroup() {
     if (nextArea) nextArea->Connect(this);
     if (!next) {
       ReportRoute("group \"" + (current ? current->sceneObject().name() : std::string("?")) +
-                  "\" has no NextGroups and the next stage's area has no FirstPointGroup");
+                  "\" has no NextGroups and the next stage's area \"" +
+                  (nextArea ? nextArea->sceneObject().name() : std::string("?")) +
+                  "\" has no FirstPointGroup");
     }
   }
   if (!next) {

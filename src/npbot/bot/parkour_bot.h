@@ -6,9 +6,10 @@
 // decisions run in a state machine (MoveState, RestState, SuicideState, DieState) whose logic runs
 // every 16th frame.
 //
-// Abstract: a concrete bot supplies the ground and front probes and its looks (OnConnected). It is not
-// registered itself: a concrete class lists these fields with ParkourBot::Reflect(t) from its own
-// Reflect. Bots are pooled; the same object serves many runs, its Profile too.
+// Abstract: a concrete bot supplies the ground and front probes and its looks (OnConnected), and calls
+// the base when it overrides OnCreate, FrameTick, OnRecycled, Die or Revive. It is not registered
+// itself: a concrete class lists these fields with ParkourBot::Reflect(t) from its own Reflect. Bots are
+// pooled; the same object serves many runs, its Profile too.
 #include <functional>
 #include <memory>
 #include <string>

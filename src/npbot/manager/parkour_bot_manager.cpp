@@ -133,10 +133,9 @@ std::vector<const ProfileData*> ParkourBotManager::GetProfiles() const {
 
 void ParkourBotManager::LogBotsAtExit() {
   const ParkourBotManager* manager = Ins();
-  if (!manager) return;
   std::string line = "bots at exit: ";
   bool first = true;
-  for (const auto& ref : manager->createdBots_) {
+  for (const auto& ref : manager ? manager->createdBots_ : std::vector<engine::Ref<ParkourBot>>{}) {
     const ParkourBot* bot = ref.Get();
     if (!bot) continue;
     line += (first ? "" : ", ") + bot->Profile.Name + " " + std::to_string(bot->Profile.Stage());

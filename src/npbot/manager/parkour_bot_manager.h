@@ -81,8 +81,8 @@ class ParkourBotManager : public KodoExtension::Singleton<ParkourBotManager> {
   void GetProfiles(std::vector<const ProfileData*>& out) const;
   std::vector<const ProfileData*> GetProfiles() const;
 
-  /// Logs "bots at exit: " and each present bot's name and global stage index (the app calls it as it
-  /// stops). Does nothing without a manager in the scene.
+  /// Logs "bots at exit: " and each present bot's name and global stage index, comma-separated, or
+  /// "none" (also without a manager in the scene). The app calls it as it stops.
   static void LogBotsAtExit();
 
   void SetUp() override;

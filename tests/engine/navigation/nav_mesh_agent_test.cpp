@@ -141,6 +141,31 @@ TEST_F(FloorFixture, LessImportantAgentMakesWay) {
   }
 }
 
+TEST_F(FloorFixture, AreaMaskKeepsTheAgentToItsAreasAndBadValuesAreReplaced) {
+  // A second floor of area 1 beyond the first.
+  Platform("far", 30, -3, 40, 3);
+  Surface("far surface", {30, -2, -3}, {40, 2, 3})->area = 1;
+  NavMeshAgent* a = Agent("walker", {2, 0, 0}, [](NavMeshAgent& x) {
+    x.areaMask = 1;
+    x.speed = -3;
+  });
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("walker': speed -3"), std::string::npos) << problems[0];
+  a->speed = 6;
+  Build();
+  EXPECT_FALSE(a->SetDestination({36, 0, 0})) << "no point of its areas near";
+  ASSERT_TRUE(a->SetDestination({29, 0, 0}));
+  a->areaMask = engine::kNavAllAreas;
+  a->ApplyParams();
+  ASSERT_TRUE(a->SetDestination({36, 0, 0}));
+  ASSERT_TRUE(StepUntil([&] { return !a->hasPath(); }, 64 * 10));
+  EXPECT_NEAR(a->transform().position().x, 36, 0.1f);
+  a->radius = 0;
+  a->ApplyParams();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[1].find("radius 0"), std::string::npos) << problems[1];
+}
+
 TEST_F(FloorFixture, DisabledAgentLeavesTheCrowdAndComesBackWhereItsTransformIs) {
   NavMeshAgent* a = Agent("walker", {2, 0, 0});
   Build();

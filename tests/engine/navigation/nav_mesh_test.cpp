@@ -155,10 +155,16 @@ TEST_F(NavMeshTest, LinksHandBackTheirUserIdAndWhereTheyMeetTheGround) {
 }
 
 TEST(NavMeshBuild, TheSurfaceLiesOnTheGround) {
-  // Flat ground at a height off the cell grid, then a 3 m climb over 10 m (which needs detail vertices).
-  for (const float top : {0.0f, 0.37f}) {
-    SCOPED_TRACE(top);
+  // Flat ground at a height off the cell grid, then a 3 m climb over 10 m (which needs detail vertices);
+  // also with the fewest detail samples (0 once crashed Recast).
+  struct Case {
+    float top, detailSampleDistance;
+  };
+  for (const Case c : {Case{0, 6}, Case{0.37f, 6}, Case{0.37f, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.top << ", samples every " << c.detailSampleDistance);
+    const float top = c.top;
     NavMeshBuildInput in;
+    in.settings.detailSampleDistance = c.detailSampleDistance;
     in.vertices = {{0, top, 0}, {0, top, 4}, {10, top, 4}, {10, top, 0}, {20, top + 3, 4}, {20, top + 3, 0}};
     in.triangles = {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {3, 4, 5}};
     std::string error;
@@ -232,8 +238,7 @@ TEST(NavMeshBuild, BadInputIsOneClearError) {
       {"agentHeight = 1e+30", [](NavMeshBuildInput& in) { in.settings.agentHeight = 1e30f; }},
       {"maxEdgeLength = inf",
        [](NavMeshBuildInput& in) { in.settings.maxEdgeLength = std::numeric_limits<float>::infinity(); }},
-      {"and is 200 wide",
-       [](NavMeshBuildInput& in) { in.settings.agentRadius = 40; }},
+      {"and is 200 wide", [](NavMeshBuildInput& in) { in.settings.agentRadius = 40; }},
       {"obstacle 0 has a non-finite",
        [nan](NavMeshBuildInput& in) {
          in.obstacles.push_back({{nan, 0, 0}, {1, 1, 1}, {}});
