@@ -108,8 +108,9 @@ void BM_BotsFrame(benchmark::State& state) {
   };
   player->Active();
   placeAtNextStage();
-  // Bots join one per frame; then long enough for pools, paths and tweens to be warm.
-  for (int i = 0; i < 1200; ++i) {
+  // Bots join one per frame; then long enough for every pool to hold what the race needs (each skin
+  // and vehicle model a bot may wear), for paths and tweens.
+  for (int i = 0; i < 12000; ++i) {
     scene.rt->Frame(kFrame);
     if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
   }
@@ -119,16 +120,30 @@ void BM_BotsFrame(benchmark::State& state) {
   }
   scene.errors.clear();
 
+  // Frames in which a bot joins dress it (skin and vehicle models from their pools, new ones while the
+  // pools are still filling); counted apart from the others.
+  int joins = 0;
+  const int joinSink = engine::Log::AddSink([&joins](engine::LogLevel, std::string_view line) {
+    if (line.find("bot joined:") != std::string_view::npos) ++joins;
+  });
+  long quietAllocations = 0;
+  double quietFrames = 0;
   btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::Of(*scene.rt).bullet();
   dtCrowd* crowd = nav.crowd();
   double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
   long allocations = 0;
   for (auto _ : state) {
+    const int joinsBefore = joins;
     const long before = bench_support::Allocations();
     const double t0 = ThreadSeconds();
     scene.rt->Frame(kFrame);
     const double t1 = ThreadSeconds();
-    allocations += bench_support::Allocations() - before;
+    const long made = bench_support::Allocations() - before;
+    allocations += made;
+    if (joins == joinsBefore) {
+      quietAllocations += made;
+      quietFrames += 1;
+    }
     state.SetIterationTime(t1 - t0);
     // The raw libraries on the same bodies and agents, outside the frame's timing.
     const double r0 = ThreadSeconds();
@@ -141,7 +156,10 @@ void BM_BotsFrame(benchmark::State& state) {
     presentBots += static_cast<double>(scene.bots->createdBots().size());
     if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
   }
+  engine::Log::RemoveSink(joinSink);
   const double n = static_cast<double>(state.iterations());
+  state.counters["allocationsPerFrameWithoutJoin"] =
+      quietFrames > 0 ? static_cast<double>(quietAllocations) / quietFrames : 0;
   state.counters["bots"] = presentBots / n;
   state.counters["bulletMicros"] = bulletRaw / n * 1e6;
   state.counters["crowdMicros"] = crowdRaw / n * 1e6;

@@ -178,5 +178,30 @@ TEST_F(SuicideTest, AFallPointLeadsToAFallRunFromWithinTwoMetres) {
   EXPECT_TRUE(bot->controller->IsMoving());
 }
 
+// A point the bot cannot reach (an island beside the road; in the game, a point left behind across a
+// one-way link) would hold the bot in its walk for ever: it gives up and runs on.
+TEST_F(SuicideTest, AnUnreachablePointIsGivenUpAndTheBotRunsOn) {
+  Platform("Road", -3, 3, -2, 20, 0);
+  Platform("Island", 8, 12, 5, 9, 0);
+  BuildNavigation();
+  Managers();
+  areaManager->FirstAreaIndex = 0;
+  auto* area = SceneObject::Create("Stage 0")->AddComponent<NPBot::ParkourArea>();
+  auto* entry = Group("entry", {{0, 0, 0}});
+  auto* end = Group("end", {{0, 0, 17}});
+  entry->NextGroups.emplace_back(end);
+  area->FirstPointGroup = entry;
+  areaManager->AddArea(area);
+  SuicidePoint(end, {10, 0, 7}, NPBot::SuicideType::Fall);
+  TestBot* bot = SpawnBot();
+  bot->HigherConfigs = {{1, 0, 6}};
+  bot->checkDieDelay.SetTime(0.5f, 0.5f);
+  bot->Connect({0, 1}, false);
+  ASSERT_TRUE(FramesUntil([&] { return bot->suicidePoint.Get() != nullptr; }, 300));
+  ASSERT_TRUE(FramesUntil([&] { return OnPoint(end, position(bot)); }, 1200));
+  EXPECT_EQ(bot->dieCount, 0);
+  EXPECT_FALSE(bot->IsSuiciding);
+}
+
 }  // namespace
 }  // namespace npbot_test

@@ -46,7 +46,7 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
-    // Frames come from per-size free lists: a routine started every few frames (a jump, a timer)
+    // Frames come from the small-object pool: a routine started every few frames (a jump, a timer)
     // allocates nothing once its size has been seen.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/small_pool.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -20,61 +21,10 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-namespace {
-
-// Coroutine frames in 64-byte size classes up to 4 KiB, each class a free list of returned frames;
-// larger frames go straight to the heap. Per thread, so no lock; released when the thread ends.
-// Sanitizer builds skip the lists so that a frame used after it ended is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-constexpr std::size_t kFrameClass = 64;
-constexpr std::size_t kFrameClasses = 64;
-
-struct FrameFreeLists {
-  struct Node {
-    Node* next;
-  };
-  Node* heads[kFrameClasses] = {};
-  ~FrameFreeLists() {
-    for (Node*& head : heads) {
-      while (head) {
-        Node* next = head->next;
-        ::operator delete(head);
-        head = next;
-      }
-    }
-  }
-};
-
-thread_local FrameFreeLists t_frames;
-
-std::size_t FrameClassOf(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
-
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t k = FrameClassOf(size);
-  if (!kPoolFrames || k == 0 || k >= kFrameClasses) return ::operator new(size);
-  FrameFreeLists::Node*& head = t_frames.heads[k];
-  if (FrameFreeLists::Node* n = head) {
-    head = n->next;
-    return n;
-  }
-  return ::operator new(k* kFrameClass);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return small_pool::Allocate(size); }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  const std::size_t k = FrameClassOf(size);
-  if (!kPoolFrames || k == 0 || k >= kFrameClasses) {
-    ::operator delete(frame);
-    return;
-  }
-  auto* n = static_cast<FrameFreeLists::Node*>(frame);
-  n->next = t_frames.heads[k];
-  t_frames.heads[k] = n;
+  small_pool::Free(frame, size);
 }
 
 void Routine::await_suspend(Handle parent) {

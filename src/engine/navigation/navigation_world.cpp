@@ -556,7 +556,7 @@ bool NavigationWorld::AddAgent(NavMeshAgent& a) {
   impl_->agents.push_back(&a);
   CheckParams(a);
   if (!crowd_) return false;
-  return Place(a, a.transform().position() - Vector3{0, a.baseOffset, 0});
+  return Place(a, a.transform().position() - Vector3{0, a.baseOffset, 0}, false);
 }
 
 void NavigationWorld::RemoveAgent(NavMeshAgent& a) {
@@ -598,15 +598,16 @@ bool NavigationWorld::NearestPoint(int areaMask, Vector3 near, std::uint32_t& re
   return dtStatusSucceed(st) && ref != 0;
 }
 
-bool NavigationWorld::Place(NavMeshAgent& a, Vector3 near) {
+bool NavigationWorld::Place(NavMeshAgent& a, Vector3 near, bool report) {
   TakeOut(a);
   a.waiting_ = false;
   std::uint32_t ref = 0;
   Vector3 point{};
   if (!crowd_) return false;
   if (!NearestPoint(a.areaMask, near, ref, point)) {
-    Log::Warning("navigation: agent " + PathOf(a.sceneObject()) + " at " + Text(near) +
-                 " is not near the mesh; it stands until it is warped or the mesh is rebuilt");
+    if (report)
+      Log::Warning("navigation: agent " + PathOf(a.sceneObject()) + " at " + Text(near) +
+                   " is not near the mesh; it stands until it is warped or the mesh is rebuilt");
     return false;
   }
   int filter = AcquireFilter(a.areaMask);

@@ -99,7 +99,9 @@ class NavigationWorld {
 
   // Crowd membership: Place puts the agent at the mesh point nearest `near` (logged when there is none
   // or the crowd is full); TakeOut removes it.
-  bool Place(NavMeshAgent& a, Vector3 near);
+  /// `report`: log an agent that finds no mesh near it (not when it is merely enabled: a pooled agent
+  /// is switched on wherever it was parked, before it is warped).
+  bool Place(NavMeshAgent& a, Vector3 near, bool report = true);
   void TakeOut(NavMeshAgent& a);
   bool NearestPoint(int areaMask, Vector3 near, std::uint32_t& ref, Vector3& point) const;
   // The crowd's 16 query filters, shared by agents with the same area mask.

@@ -229,7 +229,7 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody& rb) {
 
 Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) const {
   if (!c.convex()) return nullptr;
-  std::vector<Rigidbody*> found;
+  std::vector<Rigidbody*>& found = ownerScratch_;
   for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
     found.clear();
     o->GetComponents<Rigidbody>(found);

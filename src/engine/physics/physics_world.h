@@ -126,6 +126,7 @@ class PhysicsWorld {
   std::vector<std::pair<Report, Contact>> reports_;
   std::vector<ITriggerHandler*> handlers_;
   std::vector<Collider*> against_;
+  mutable std::vector<Rigidbody*> ownerScratch_;
 };
 
 }  // namespace engine

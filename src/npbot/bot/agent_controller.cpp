@@ -132,12 +132,18 @@ engine::Routine AgentController::JumpRoutine(Vector3 destination, float bonusFor
   const float agentSpeed = MaxSpeed();
   if (agentSpeed > 0) duration *= speed / agentSpeed;
   OnStartJump.Invoke(bonusForce);
+  // Kept here rather than in the completion callback, which then fits the callback's own storage.
+  jumpFinish_ = std::move(finish);
   engine::Ref<AgentController> self(this);
   jumpTween_ = engine::Tweens::Jump(&transform(), destination, jumpForce + bonusForce, 1, duration)
                    .SetEase(engine::Ease::Linear)
-                   .OnComplete([self, finish = std::move(finish)] {
-                     if (finish) finish();
+                   .OnComplete([self] {
                      AgentController* c = self.Get();
+                     if (!c) return;
+                     std::function<void()> done = std::move(c->jumpFinish_);
+                     c->jumpFinish_ = nullptr;
+                     if (done) done();
+                     c = self.Get();
                      if (!c) return;
                      c->isJumping_ = false;
                      c->OnFinishJump.Invoke();
@@ -166,6 +172,7 @@ void AgentController::StopJump() {
   if (jumpRoutine_) StopRoutine(jumpRoutine_);
   jumpRoutine_ = {};
   jumpTween_.Kill(false);
+  jumpFinish_ = nullptr;
 }
 
 float AgentController::Acceleration() const {

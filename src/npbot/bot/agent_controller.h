@@ -155,6 +155,8 @@ class AgentController : public engine::Component {
   bool isDoingOffMeshLink_ = false;
   engine::Quaternion jumpLook_{};
   engine::Tween jumpTween_;
+  /// The finish of the link being jumped, called when the jump lands.
+  std::function<void()> jumpFinish_;
   engine::Tween boostTween_;
   engine::RoutineHandle jumpRoutine_;
 };
