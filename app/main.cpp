@@ -28,6 +28,7 @@
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "name_answer.h"
+#include "npbot/manager/parkour_bot_manager.h"
 #include "stage_start.h"
 
 namespace {
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
       if (!options.replay.empty()) engine::Random::InitState(1);
       const std::uint64_t frames = runtime.Run(loop);
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
+      NPBot::ParkourBotManager::LogBotsAtExit();
       if (!options.screenshot.empty() && !window->Screenshot(runtime, options.screenshot)) exitCode = 1;
       if (!options.replay.empty()) exitLine = PlayerAtExit();
     }

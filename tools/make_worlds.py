@@ -44,13 +44,23 @@ Objects name the segment they stand on by its index in the course, and a distanc
   ("ad_button", seg, at, side)         a rewarded-ad button on a ledge beside the road
   ("spiral", seg, at, side)            a spiral sculpture beside the road
   ("no_popups", seg)                   no booster popups while the rider is over the segment
-Run it again after editing; the files are rewritten whole.
+
+Each stage's dynamic part also carries the computer riders' route, planned from the same description:
+a navigation surface over the stage's road, links over every gap, wall, lava segment and laser, carved
+holes over the hazards on part of the road, point groups along the course (now and then two
+alternative lines that rejoin) and the places where a rider may throw its run away. The routes are
+checked before anything is written: a broken one stops the tool with a line naming the stage and the
+object.
+
+Run it again after editing; the files are rewritten whole. `--check` writes nothing: it prints each
+file that differs from what the tool would write and exits with 1 when there is one.
 """
 import json
 import math
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 WIDTH = 12.0
 GROUND = 8  # physics layer of everything ridden on
 
@@ -234,6 +244,42 @@ def gate(z, y, next_world, edge):
              {"type": "MeshRenderer", "material": "Materials/Course Wall"}]}]}]}
 
 
+# The bots' navigation: agents 0.4 m in radius on a mesh built from the ground colliders (layer 8).
+AGENT_RADIUS = 0.4
+LANES = (-3.0, 0.0, 3.0)
+# Route points and link ends stay this far inside the road from every edge, so the built mesh holds them.
+EDGE_MARGIN = 1.0
+# Link ends lie this far before and after a break in the road.
+LINK_INSET = 1.5
+# Carved holes reach a little past the hazard's own footprint.
+CARVE_PAD = 0.3
+# Route points and link ends float this far above the road.
+ROAD_LIFT = 0.05
+# A crashing bot starts up to 2 m before its point, 1 m before the wall: this runs it into the wall.
+CRASH_DISTANCE = 1.5
+
+
+def nav_ignored():
+    """Keeps an object's colliders out of the bots' mesh (moving decks, false floors, lava to jump)."""
+    return {"type": "NavMeshModifier", "ignoreFromBuild": True}
+
+
+class Crossing:
+    """Where the road is broken for a bot (a gap, a wall, lava, a laser): links lead from `near` to `far`."""
+
+    def __init__(self, name, near, far, bonus, suicides):
+        self.name, self.near, self.far, self.bonus = name.replace("/", " "), near, far, bonus
+        # (type, z, crash distance): where a bot may end its run before the break, on two lanes.
+        self.suicides = suicides
+
+
+class Carve:
+    """A box (world frame, centre and size) bots ride around."""
+
+    def __init__(self, name, centre, size):
+        self.name, self.centre, self.size = name.replace("/", " "), tuple(centre), tuple(size)
+
+
 # ---------------------------------------------------------------------------------------------------
 # Where each segment lies
 
@@ -277,6 +323,8 @@ class StageBuilder:
         self.z, self.y, self.edge = z, y, edge
         self.start = (z, y)
         self.pieces, self.dynamic, self.segs = [], [], []
+        # What the route planner needs: where the road is broken, what to ride around, side ledges.
+        self.crossings, self.carves, self.ledges = [], [], []
 
     def name(self, seg_index, what):
         return f"{seg_index:02d} {what} {len(self.dynamic):02d}"
@@ -322,11 +370,20 @@ class StageBuilder:
         self.segs.append(s)
         self.z, self.y = s.z1, s.y1
         self.add(hole_marker(f"{i:02d} Hole", s))
+        self.gap_crossing(s, "Gap")
 
-    def seg_wall(self, i, height):
+    def gap_crossing(self, s, what):
+        # Long jumps get a higher arc, so the rider clears the far edge with room to spare.
+        self.crossings.append(Crossing(f"{s.index:02d} {what}", s.z0 - LINK_INSET, s.z1 + LINK_INSET,
+                                       r(0.15 * (s.z1 - s.z0)), [("Fall", s.z0 - 0.8, 0.5)]))
+
+    def seg_wall(self, i, height, run_up=2.0):
         self.pieces.append(slab(f"{i:02d} Wall", "Materials/Course Wall", self.edge,
                                 (0, self.y + height / 2, self.z + 0.5), (WIDTH, height, 1)))
         self.segs.append(Seg(i, "wall", self.z, self.y, self.z, self.y, 0))
+        # Centred on the wall, so the top of the arc is over it.
+        self.crossings.append(Crossing(f"{i:02d} Wall", self.z - run_up, self.z + 1 + run_up, height,
+                                       [("Crash", self.z - 1.0, CRASH_DISTANCE)]))
 
     def seg_ice(self, i, length):
         s = self.flat(i, "ice", length)
@@ -337,8 +394,10 @@ class StageBuilder:
     def seg_lava(self, i, length):
         s = self.flat(i, "lava", length)
         o = slab(f"{i:02d} Lava", "Materials/Hazard", RED, (0, s.y0 - 0.5, s.z0 + length / 2), (WIDTH, 1, length))
-        o["components"].append({"type": "TrapGroundS"})
+        # Bots jump it: the link is the only way across.
+        o["components"] += [{"type": "TrapGroundS"}, nav_ignored()]
         self.add(o)
+        self.crossings.append(Crossing(f"{i:02d} Lava", s.z0 - LINK_INSET, s.z1 + LINK_INSET, 0.3, []))
 
     def seg_glass(self, i, length, pane=3.0):
         s = self.flat(i, "glass", length)
@@ -359,14 +418,20 @@ class StageBuilder:
         self.add(hole_marker(f"{i:02d} Hole", s))
 
     def seg_spring_wall(self, i, height):
-        self.seg_wall(i, height)
+        self.seg_wall(i, height, run_up=2.5)
+        self.crossings[-1].name = f"{i:02d} Spring Wall"
+        self.crossings[-1].bonus = r(height + 1.5)
         self.add(spring(f"{i:02d} Spring", (0, self.y, self.z - 6), 20, WIDTH - 0.4))
 
     def seg_shuttle(self, i, gap_in, deck, gap_out, sweep, arc=0.0):
         length = gap_in + deck + gap_out
         s = Seg(i, "shuttle", self.z, self.y, self.z + length, self.y, length)
         self.segs.append(s)
-        self.add(shuttle(f"{i:02d} Shuttle", (0, self.y, self.z + gap_in + deck / 2), deck, sweep, arc))
+        o = shuttle(f"{i:02d} Shuttle", (0, self.y, self.z + gap_in + deck / 2), deck, sweep, arc)
+        # The deck moves: bots jump from edge to edge instead.
+        o["components"] = [nav_ignored()]
+        self.add(o)
+        self.gap_crossing(s, "Shuttle")
         # Waiting again with its guide for whoever rides up next.
         self.add({"name": f"{i:02d} Shuttle Reset", "position": vec((0, self.y + 1, self.z - 3)),
                   "components": [box_collider((WIDTH, 2, 1), trigger=True),
@@ -378,7 +443,10 @@ class StageBuilder:
     def seg_ship(self, i, length):
         s = Seg(i, "ship", self.z, self.y, self.z + length, self.y, length)
         self.segs.append(s)
-        self.add(ship(f"{i:02d} Ship", s))
+        o = ship(f"{i:02d} Ship", s)
+        o["components"] = [nav_ignored()]
+        self.add(o)
+        self.gap_crossing(s, "Ship")
         self.add({"name": f"{i:02d} Ship Reset", "position": vec((0, self.y + 1, self.z - 4)),
                   "components": [box_collider((WIDTH, 2, 1), trigger=True),
                                  {"type": "TransportReseterS", "transporter": f"{i:02d} Ship/Vessel"}]})
@@ -409,10 +477,27 @@ class StageBuilder:
         self.add(group)
 
     def obj_laser(self, seg, at):
-        self.add(laser(self.name(seg.index, "Laser"), seg.at(at), WIDTH, seg.tilt()))
+        name = self.name(seg.index, "Laser")
+        self.add(laser(name, seg.at(at), WIDTH, seg.tilt()))
+        self.laser_crossing(name, seg.at(at))
+
+    def laser_crossing(self, name, p):
+        """Bots jump a laser as riders do: a strip under it is carved out and short links lead over it."""
+        z = p[2]
+        self.carves.append(Carve(name, (0, p[1], z), (WIDTH + 2, 2, 1.2)))
+        self.crossings.append(Crossing(name, z - LINK_INSET, z + LINK_INSET, 0.5, [("Crash", z - 1.0, 1.2)]))
 
     def obj_spikes(self, seg, at, x, width):
-        self.add(spikes(self.name(seg.index, "Spikes"), seg.at(at, x), width, 2.0, seg.tilt()))
+        name = self.name(seg.index, "Spikes")
+        self.add(spikes(name, seg.at(at, x), width, 2.0, seg.tilt()))
+        self.carve(name, seg, at, x, width, 2.0)
+
+    def carve(self, name, seg, at, x, width, length):
+        """A hole in the bots' road over a hazard on part of it; high enough to cover a slope."""
+        p = seg.at(at, x)
+        a = math.radians(seg.pitch)
+        size = (width + 2 * CARVE_PAD, 2 + length * abs(math.sin(a)), length * math.cos(a) + 2 * CARVE_PAD)
+        self.carves.append(Carve(name, p, size))
 
     def obj_hidden_trap(self, seg, at, x):
         name = self.name(seg.index, "Hidden Trap")
@@ -425,6 +510,7 @@ class StageBuilder:
         if seg.tilt():
             o["rotation"] = seg.tilt()
         self.add(o)
+        self.carve(name, seg, at, x, 2.6, 2.6)
 
     def obj_lava_strip(self, seg, at, length, x, width):
         p = seg.at(at + length / 2, x)
@@ -435,11 +521,12 @@ class StageBuilder:
         if seg.tilt():
             o["rotation"] = seg.tilt()
         self.add(o)
+        self.carve(o["name"], seg, at + length / 2, x, width, length)
 
     def obj_speed(self, seg, at, x=0.0):
         o = {"name": self.name(seg.index, "Speed Pad"), "position": vec(seg.at(at, x)),
              "components": [box_collider((3, 1.2, 3), (0, 0.6, 0), trigger=True),
-                            {"type": "SpeedBoost", "boostMax": True}],
+                            {"type": "SpeedBoost", "boostMax": True}, {"type": "BotBoostSpeed"}],
              "children": [shape("Pad", "Box", (0, 0.02, 0), (3, 0.04, 3), "Materials/Course Pillar")]
              + [chevron(f"Chevron {k}", (0, 0.05, -0.8 + 0.8 * k), "#3AF0FFFF") for k in range(3)]}
         if seg.tilt():
@@ -495,6 +582,8 @@ class StageBuilder:
                                "startSize": {"min": 0.06, "max": 0.12}, "startColor": "#FFE03AFF",
                                "startColor2": "#FF5A2AFF", "shapeAngle": 40}]}]}
         self.add(o)
+        # It sits on the racing line; bots ride around it rather than through it.
+        self.carve(o["name"], seg, at, 0, 2.2, 2.2)
 
     def obj_sweeper(self, seg, at, width, time=2.4, curve=0.0):
         name = self.name(seg.index, "Sweeper")
@@ -545,6 +634,8 @@ class StageBuilder:
                                                glow("Lit", "Cylinder", (0, 0.06, 0), (2.4, 0.03, 2.4), "#3CFF8CFF")]})
             if k < 2:
                 o["children"].append(laser(f"Laser {k}", (0, 0, 8 * k + 4), WIDTH))
+                p = seg.at(at)
+                self.laser_crossing(f"{name}/Laser {k}", (0, p[1], p[2] + 8 * k + 4))
         self.add(o)
 
     def obj_decoy(self, seg):
@@ -555,7 +646,7 @@ class StageBuilder:
                   "position": vec((0, max(seg.y0, seg.y1) - 0.25, p[2])),
                   "components": [box_collider((WIDTH, 0.5, length - 0.2)),
                                  box_collider((WIDTH, 0.8, length - 0.2), (0, 0.6, 0), trigger=True),
-                                 {"type": "DisapearGroundS", "disapearEffect": EFFECTS["puff"]}],
+                                 {"type": "DisapearGroundS", "disapearEffect": EFFECTS["puff"]}, nav_ignored()],
                   "children": [shape("Look", "Box", (0, 0, 0), (WIDTH, 0.5, length - 0.2), "Materials/Crumble")]
                   + [glow(f"Crack {k}", "Box", (WIDTH * (k - 1.5) / 4, 0.26, 0), (0.08, 0.01, length * 0.8),
                           "#C080FFFF", [0, 18 * (1 if k % 2 else -1), 0]) for k in range(4)]})
@@ -565,7 +656,7 @@ class StageBuilder:
         length = seg.z1 - seg.z0
         self.add({"name": self.name(seg.index, "Acid Pit"), "layer": GROUND,
                   "position": vec((0, low - 6.5, (seg.z0 + seg.z1) / 2)),
-                  "components": [box_collider((WIDTH + 4, 1, length + 2)), {"type": "DeadGroundS"}],
+                  "components": [box_collider((WIDTH + 4, 1, length + 2)), {"type": "DeadGroundS"}, nav_ignored()],
                   "children": [shape("Look", "Box", (0, 0, 0), (WIDTH + 4, 1, length + 2), "Materials/Acid")]})
 
     def obj_crates(self, seg, at, x, delay):
@@ -581,8 +672,11 @@ class StageBuilder:
                            "children": [shape("Look", "Box", (0, 0, 0), (1, 1, 1), "Materials/Crate")]})
             bodies.append(f"{name}/{cname}")
         side = 1 if x > 0 else -1
+        # Bots ride around where the crates come down, never on the falling bodies.
+        self.carve(name, seg, at, x, 1.0, 2.1)
         self.add({"name": name, "position": vec(p),
-                  "components": [{"type": "KinematicGroup", "kinematicBodies": bodies, "timeActive": delay}],
+                  "components": [{"type": "KinematicGroup", "kinematicBodies": bodies, "timeActive": delay},
+                                 nav_ignored()],
                   "children": crates + [
                       shape("Boom", "Box", (-side * 0.4, 7.4, 0), (3.2, 0.3, 0.3), "Materials/Metal"),
                       shape("Mast", "Box", (side * 1.3, 3.7, 0), (0.3, 7.7, 0.3), "Materials/Metal"),
@@ -607,6 +701,7 @@ class StageBuilder:
         sx = 1 if side == "right" else -1
         p = seg.at(at, sx * (WIDTH / 2 + size[0] / 2))
         name = self.name(seg.index, what)
+        self.ledges.append((p[2] - size[2] / 2, p[2] + size[2] / 2))
         o = slab(name, "Materials/Course Ledge", self.edge, (p[0], p[1] - 0.5, p[2]), size, static=False)
         o["children"].append({"name": "Pad", "position": [0, 0.5, 0], "components": extra_components,
                               "children": children})
@@ -651,6 +746,435 @@ class StageBuilder:
         self.add({"name": self.name(seg.index, "No Popups"),
                   "position": vec((0, (seg.y0 + seg.y1) / 2 + 1, (seg.z0 + seg.z1) / 2)),
                   "components": [box_collider((WIDTH + 4, 8, length), trigger=True), {"type": "BlockPopupAreaS"}]})
+
+
+# ---------------------------------------------------------------------------------------------------
+# The bots' routes
+
+RIDDEN = ("run", "ramp", "ice", "glass")
+
+
+def subtract(spans, cuts):
+    """The parts of the spans [a, b] that no cut (a, b) covers."""
+    out = []
+    for a, b in spans:
+        pieces = [(a, b)]
+        for c0, c1 in cuts:
+            pieces = [q for p0, p1 in pieces for q in ((p0, min(p1, c0)), (max(p0, c1), p1)) if q[1] - q[0] > 1e-6]
+        out += pieces
+    return out
+
+
+def blocks_road(centre, size):
+    """A carved box across the whole road: nothing is left to ride beside it."""
+    half = WIDTH / 2 - AGENT_RADIUS
+    return centre[0] - size[0] / 2 <= -half and centre[0] + size[0] / 2 >= half
+
+
+def in_box(p, centre, size, pad):
+    return all(abs(p[k] - centre[k]) < size[k] / 2 + pad for k in range(3))
+
+
+class Road:
+    """The road as bots ride it, in the world frame: gaps and lava are holes, walls cut it, and so does a
+    carved box across its whole width (`carves`: (centre, size) pairs)."""
+
+    def __init__(self, segs, carves=()):
+        self.ridden = sorted((s for s in segs if s.kind in RIDDEN), key=lambda s: s.z0)
+        spans = []
+        for s in self.ridden:
+            if spans and s.z0 <= spans[-1][1] + 1e-6:
+                spans[-1][1] = max(spans[-1][1], s.z1)
+            else:
+                spans.append([s.z0, s.z1])
+        walls = [(s.z0, s.z0 + 1) for s in segs if s.kind == "wall"]
+        self.spans = subtract(spans, walls)
+        self.islands = subtract(self.spans, [(c[2] - s[2] / 2 - AGENT_RADIUS, c[2] + s[2] / 2 + AGENT_RADIUS)
+                                             for c, s in carves if blocks_road(c, s)])
+
+    def height(self, z):
+        for s in self.ridden:
+            if s.z0 - 1e-6 <= z <= s.z1 + 1e-6:
+                return s.y0 + (s.y1 - s.y0) * ((z - s.z0) / (s.z1 - s.z0) if s.z1 > s.z0 else 0)
+        return None
+
+    def inside(self, x, z, margin):
+        """The road's height under (x, z) when that is at least `margin` from every edge; None otherwise."""
+        if abs(x) > WIDTH / 2 - margin + 1e-6:
+            return None
+        if not any(a + margin - 1e-6 <= z <= b - margin + 1e-6 for a, b in self.spans):
+            return None
+        return self.height(z)
+
+    def island(self, z):
+        """Which stretch of road a bot at z can ride around on without a link; None off the road."""
+        for k, (a, b) in enumerate(self.islands):
+            if a <= z <= b:
+                return k
+        return None
+
+
+def plan_route(b):
+    """The bots' route over the stage `b` has laid out: the root's ParkourArea and the children it names."""
+    z0, y0 = b.start
+    road = Road(b.segs)
+    carves = b.carves
+
+    def local(x, z, lift=ROAD_LIFT):
+        return vec((x, road.height(z) + lift - y0, z - z0))
+
+    def clear(x, z, margin=EDGE_MARGIN):
+        # A little farther from carved holes than the check asks, so no point sits on a hole's rim.
+        h = road.inside(x, z, margin)
+        return h is not None and not any(in_box((x, h, z), c.centre, c.size, AGENT_RADIUS + 0.3) for c in carves)
+
+    def lanes(wanted, zs, margin=EDGE_MARGIN):
+        """The lanes nearest to `wanted` that are clear at every z of `zs` and 1.5 m apart."""
+        out = []
+        for x in wanted:
+            for dx in (0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5):
+                if all(clear(x + dx, z, margin) for z in zs) and all(abs(x + dx - o) >= 1.5 for o in out):
+                    out.append(x + dx)
+                    break
+        return out
+
+    crossings = sorted(b.crossings, key=lambda c: c.near)
+    for a, c in zip(crossings, crossings[1:]):
+        if c.near - a.far < 2:
+            raise ValueError(f"{a.name} and {c.name} leave no road between them for the bots")
+    bounds = [z0] + [v for c in crossings for v in (c.near, c.far)] + [b.z]
+
+    # Stations along the course; each is one group, or two alternative groups (a left and a right line).
+    levels = []  # (z, label, [(name suffix, lanes wanted)], lowest z, highest z)
+    single = [("", LANES)]
+    branch = [(" Left", (-4.0, -2.0)), (" Right", (2.0, 4.0))]
+    for k in range(len(crossings) + 1):
+        lo, hi = bounds[2 * k], bounds[2 * k + 1]
+        first, last = k == 0, k == len(crossings)
+        s0, s1 = lo + (4 if first else 2), hi - (4 if last else 3)
+        head = "Entry" if first else "After " + crossings[k - 1].name
+        tail = "Last" if last else "Before " + crossings[k].name
+        room = (lo + 1, hi - 1)
+        if s1 - s0 < 6:
+            if first and last:
+                levels += [(s0, head, single, *room), (max(s1, s0 + 1), tail, single, *room)]
+            elif first or last:
+                levels.append((s0 if first else s1, head if first else tail, single, *room))
+            else:
+                levels.append((min(max((s0 + s1) / 2, lo + 1.5), hi - 1.5), head, single, *room))
+            continue
+        levels.append((s0, head, single, *room))
+        mids = int((s1 - s0) // 14) - 1
+        for j in range(mids):
+            z = s0 + (s1 - s0) * (j + 1) / (mids + 1)
+            levels.append((z, "Road", branch if j % 2 == 0 else single, *room))
+        levels.append((s1, tail, single, *room))
+    # Every stage offers a second line somewhere: the longest stretch between two plain groups splits.
+    if not any(len(lv[2]) > 1 for lv in levels):
+        pairs = [(levels[j + 1][0] - levels[j][0], j) for j in range(len(levels) - 1)
+                 if not any(a.near < levels[j + 1][0] and a.far > levels[j][0] for a in crossings)]
+        span, j = max(pairs, default=(0, 0))
+        if span >= 10:
+            levels.insert(j + 1, ((levels[j][0] + levels[j + 1][0]) / 2, "Road", branch, *levels[j][3:]))
+
+    # A group on a hazard moves along the road (at most 3 m, keeping its order) to where its lanes are clear.
+    groups = []  # per level: [(object name, [x])]
+    n = 0
+    for k, (z, label, kinds, z_lo, z_hi) in enumerate(levels):
+        if k:
+            z_lo = max(z_lo, levels[k - 1][0] + 2)
+        if k + 1 < len(levels):
+            z_hi = min(z_hi, levels[k + 1][0] - 2)
+        best = None
+        for dz in (0, 1, -1, 2, -2, 3, -3):
+            if z_lo <= z + dz <= z_hi:
+                found = [lanes(wanted, [z + dz]) for _, wanted in kinds]
+                score = sum(min(len(xs), 2) + len(xs) for xs in found)
+                if best is None or score > best[0]:
+                    best = (score, z + dz, found)
+        if best is None or any(len(xs) < 2 for xs in best[2]):
+            raise ValueError(f"no room for the route group {label} near z {z:.1f}")
+        levels[k] = (best[1], label, kinds, z_lo, z_hi)
+        row = []
+        for (suffix, _), xs in zip(kinds, best[2]):
+            row.append((f"{n:02d} {label}{suffix}", xs))
+            n += 1
+        groups.append(row)
+
+    # Suicide points: before each break in the road, and now and then off the side of a long stretch.
+    suicides = []  # (name, type, x, z, distance)
+    for c in crossings:
+        for kind, z, distance in c.suicides:
+            for x in lanes((-2.0, 2.0), [z], 0.5):
+                side = "Left" if x < 0 else "Right"
+                suicides.append((f"{len(suicides):02d} {kind} {c.name} {side}", kind, x, z, distance))
+    side = -1
+    for (za, *_), (zb, *_) in zip(levels, levels[1:]):
+        z = (za + zb) / 2
+        if zb - za < 12 or any(c.near < zb and c.far > za for c in crossings):
+            continue
+        if any(l0 - 5 < z < l1 + 5 for l0, l1 in b.ledges):
+            continue
+        x = side * (WIDTH / 2 - EDGE_MARGIN)
+        if clear(x, z):
+            suicides.append((f"{len(suicides):02d} Fall {'Left' if x < 0 else 'Right'} Edge", "Fall", x, z, 0.5))
+            side = -side
+    listed = {name: [] for row in groups for name, _ in row}
+    for name, _, _, z, _ in suicides:
+        k = next((k for k in range(1, len(levels)) if levels[k - 1][0] < z < levels[k][0]), None)
+        if k is None:
+            raise ValueError(f"the suicide point {name} lies beyond the route's groups")
+        for g, _ in groups[k]:
+            listed[g].append(f"SuicidePoints/{name}")
+
+    group_objects = []
+    for k, row in enumerate(groups):
+        z = levels[k][0]
+        nexts = [f"AreaPointGroup/{g}" for g, _ in groups[k + 1]] if k + 1 < len(groups) else []
+        for g, xs in row:
+            group_objects.append({
+                "name": g, "position": local(0, z),
+                "components": [{"type": "AreaPointGroup",
+                                "Points": [f"AreaPointGroup/{g}/Point {i}" for i in range(len(xs))],
+                                "NextGroups": nexts, "SuicidePoints": listed[g]}],
+                "children": [{"name": f"Point {i}", "tag": "AreaPoint", "position": [r(x), 0, 0]}
+                             for i, x in enumerate(xs)]})
+    suicide_objects = [{"name": name, "position": local(x, z),
+                        "components": [{"type": "BotSuicidePoint", "SuicideType": kind, "CrashDistance": distance}]}
+                       for name, kind, x, z, distance in suicides]
+
+    links = []
+    for c in crossings:
+        for k, x in enumerate(lanes(LANES, [c.near, c.far])):
+            links.append({"name": f"{c.name} Link {k}", "components": [
+                {"type": "NavMeshLink", "startPoint": local(x, c.near), "endPoint": local(x, c.far), "width": 1.0,
+                 "bidirectional": False, "area": 0},
+                {"type": "OffMeshLinkExtension", "BonusForce": c.bonus}]})
+    obstacles = [{"name": c.name, "position": vec((c.centre[0], c.centre[1] - y0, c.centre[2] - z0)),
+                  "components": [{"type": "NavMeshObstacle", "size": vec(c.size), "carving": True}]}
+                 for c in carves]
+    heights = [s.y0 for s in b.segs] + [s.y1 for s in b.segs]
+    low, high = min(heights) - 3, max(heights) + 8
+    length = b.z - z0
+    surface = {"name": "Surface", "components": [
+        {"type": "NavMeshSurface", "area": 0, "layerMask": [GROUND],
+         "center": vec((0, (low + high) / 2 - y0, length / 2)), "size": vec((WIDTH, high - low, length))}]}
+    navigation = {"name": "Navigation", "children": [
+        surface, {"name": "Links", "children": links}, {"name": "Obstacles", "children": obstacles}]}
+    area = {"type": "ParkourArea", "alwayActive": False, "FirstPointGroup": f"AreaPointGroup/{groups[0][0][0]}",
+            "links": [f"Navigation/Links/{o['name']}" for o in links],
+            "obstacles": [f"Navigation/Obstacles/{o['name']}" for o in obstacles],
+            "surfaces": ["Navigation/Surface"], "Skip": False}
+    return area, [{"name": "AreaPointGroup", "children": group_objects},
+                  {"name": "SuicidePoints", "children": suicide_objects}, navigation]
+
+
+class RouteError(ValueError):
+    """A broken route: the message names the stage and the object."""
+
+
+def fmt(p):
+    return "(" + ", ".join(f"{c:.2f}" for c in p) + ")"
+
+
+class RouteCheck:
+    """Reads the route back from a stage's dynamic part as the game would, and tests it against the road."""
+
+    def __init__(self, stage, part, road):
+        self.stage, self.part, self.road = stage, part, road
+        self.origin = tuple(part.get("position", [0, 0, 0]))
+        self.objects = {".": part}
+        self.index(part, "")
+
+    def fail(self, path, what):
+        raise RouteError(f"{self.stage}: {path}: {what}")
+
+    def index(self, o, prefix):
+        seen = set()
+        for child in o.get("children", []):
+            path = prefix + child["name"]
+            if child["name"] in seen:
+                self.fail(path, "two objects of that name: references to it are ambiguous")
+            seen.add(child["name"])
+            self.objects[path] = child
+            self.index(child, path + "/")
+
+    def component(self, path, kind, what):
+        o = self.objects.get(path)
+        if o is None:
+            self.fail(path, f"{what} names no object")
+        c = next((c for c in o.get("components", []) if c["type"] == kind), None)
+        if c is None:
+            self.fail(path, f"{what} has no {kind}")
+        return c
+
+    def position(self, path, offset=(0, 0, 0)):
+        """World position of a point given in the local frame of the object at `path`."""
+        p = [self.origin[k] + offset[k] for k in range(3)]
+        parts = path.split("/")
+        for k in range(len(parts)):
+            o = self.objects.get("/".join(parts[:k + 1]))
+            if o is None:
+                self.fail(path, "names no object")
+            if o.get("rotation") or o.get("scale"):
+                self.fail("/".join(parts[:k + 1]), "is turned or scaled; route objects are placed by position only")
+            for j, v in enumerate(o.get("position", [0, 0, 0])):
+                p[j] += v
+        return tuple(p)
+
+    def on_road(self, path, p, margin, what):
+        h = self.road.inside(p[0], p[2], margin)
+        if h is None:
+            self.fail(path, f"{what} {fmt(p)} is not above the road of the stage (at least {margin} m inside it)")
+        if not 0 <= p[1] - h <= 0.5:
+            self.fail(path, f"{what} {fmt(p)} is {p[1] - h:.2f} m above the road, not on it")
+        for o, centre, size in self.obstacles:
+            if in_box(p, centre, size, AGENT_RADIUS):
+                self.fail(path, f"{what} {fmt(p)} lies inside the carved obstacle {o}")
+
+    def run(self):
+        root = self.part
+        area = next((c for c in root.get("components", []) if c["type"] == "ParkourArea"), None)
+        if area is None:
+            self.fail(".", "the root has no ParkourArea")
+        self.obstacles = []
+        for ref in area.get("obstacles", []):
+            c = self.component(ref, "NavMeshObstacle", "the obstacle")
+            self.obstacles.append((ref, self.position(ref, c.get("center", [0, 0, 0])), tuple(c["size"])))
+        surfaces = area.get("surfaces", [])
+        if not surfaces:
+            self.fail(".", "the area has no navigation surface")
+        zs = [s.z0 for s in self.road.ridden] + [s.z1 for s in self.road.ridden]
+        ys = [s.y0 for s in self.road.ridden] + [s.y1 for s in self.road.ridden]
+        for ref in surfaces:
+            c = self.component(ref, "NavMeshSurface", "the surface")
+            centre, size = self.position(ref, c.get("center", [0, 0, 0])), c["size"]
+            if GROUND not in c.get("layerMask", []):
+                self.fail(ref, "the surface does not collect the ground layer")
+            lo = [centre[k] - size[k] / 2 for k in range(3)]
+            hi = [centre[k] + size[k] / 2 for k in range(3)]
+            if (abs(lo[2] - min(zs)) > 0.01 or abs(hi[2] - max(zs)) > 0.01 or lo[0] > -WIDTH / 2 + 0.01
+                    or hi[0] < WIDTH / 2 - 0.01 or lo[1] > min(ys) - 1 or hi[1] < max(ys) + 1):
+                self.fail(ref, f"the surface's volume {fmt(lo)} … {fmt(hi)} does not cover the stage's road")
+        self.links = []
+        for ref in area.get("links", []):
+            c = self.component(ref, "NavMeshLink", "the link")
+            ends = self.position(ref, c["startPoint"]), self.position(ref, c["endPoint"])
+            for end, p in zip(("start", "end"), ends):
+                self.on_road(ref, p, EDGE_MARGIN, f"the link's {end}")
+            self.links.append((ref, ends[0], ends[1], bool(c.get("bidirectional", False))))
+
+        first = area.get("FirstPointGroup")
+        if not first:
+            self.fail(".", "the area has no first point group")
+        self.component(first, "AreaPointGroup", "the first point group")
+        holder = self.objects.get("AreaPointGroup")
+        if holder is None:
+            self.fail("AreaPointGroup", "the area has no object holding its groups")
+        self.groups = {}  # path -> (points, next groups, suicide points)
+        for g in holder.get("children", []):
+            path = "AreaPointGroup/" + g["name"]
+            c = self.component(path, "AreaPointGroup", "the group")
+            if not c.get("Points"):
+                self.fail(path, "the group has no points")
+            points = []
+            for ref in c["Points"]:
+                if ref not in self.objects:
+                    self.fail(path, f"the point {ref} names no object")
+                if self.objects[ref].get("tag") != "AreaPoint":
+                    self.fail(ref, "the point is not tagged AreaPoint")
+                p = self.position(ref)
+                self.on_road(ref, p, EDGE_MARGIN, "the point")
+                points.append(p)
+            for ref in c.get("NextGroups", []):
+                if not ref.startswith("AreaPointGroup/"):
+                    self.fail(path, f"the next group {ref} is not one of the area's groups")
+                self.component(ref, "AreaPointGroup", f"the next group {ref} of {path}")
+            suicides = []
+            for ref in c.get("SuicidePoints", []):
+                s = self.component(ref, "BotSuicidePoint", "the suicide point")
+                if s.get("SuicideType") not in ("Fall", "Crash"):
+                    self.fail(ref, f"unknown suicide type {s.get('SuicideType')!r}")
+                if s["SuicideType"] == "Crash" and not s.get("CrashDistance", 0) > 0:
+                    self.fail(ref, "a crash needs a distance above 0")
+                p = self.position(ref)
+                self.on_road(ref, p, AGENT_RADIUS + 0.1, "the suicide point")
+                suicides.append((ref, p))
+            self.groups[path] = (points, list(c.get("NextGroups", [])), suicides)
+        if first not in self.groups:
+            self.fail(first, "the first point group is not under AreaPointGroup")
+
+        # The graph: every group is reached from the first one and leads to the one last group.
+        reached, todo = {first}, [first]
+        while todo:
+            for n in self.groups[todo.pop()][1]:
+                if n not in reached:
+                    reached.add(n)
+                    todo.append(n)
+        for path in self.groups:
+            if path not in reached:
+                self.fail(path, "the group cannot be reached from the first group")
+        ends = [p for p, g in self.groups.items() if not g[1]]
+        if len(ends) != 1:
+            self.fail("AreaPointGroup", f"the area needs one last group (without successors), found {len(ends)}"
+                      + (": " + ", ".join(ends) if ends else ""))
+        self.last = ends[0]
+        leads = {self.last}
+        changed = True
+        while changed:
+            changed = False
+            for path, g in self.groups.items():
+                if path not in leads and any(n in leads for n in g[1]):
+                    leads.add(path)
+                    changed = True
+        for path in self.groups:
+            if path not in leads:
+                self.fail(path, f"the group cannot reach the last group {self.last}")
+        self.first = first
+        return self
+
+
+def check_world(road, checks):
+    """Between groups the bots ride along the road or take a link: every step of every route must be
+    possible that way, and so must the step from each stage's last group to the next stage's entry."""
+    links = [(c, ref, a, b, bidi) for c in checks for ref, a, b, bidi in c.links]
+    edges = {}
+    for _, ref, a, b, bidi in links:
+        ia, ib = road.island(a[2]), road.island(b[2])
+        edges.setdefault(ia, set()).add(ib)
+        if bidi:
+            edges.setdefault(ib, set()).add(ia)
+
+    def reaches(a, b):
+        seen, todo = {a}, [a]
+        while todo:
+            k = todo.pop()
+            if k == b:
+                return True
+            for n in edges.get(k, ()):
+                if n not in seen:
+                    seen.add(n)
+                    todo.append(n)
+        return False
+
+    def step(check, path, frm, to, what):
+        for p in frm:
+            for q in to:
+                if not reaches(road.island(p[2]), road.island(q[2])):
+                    check.fail(path, f"{what}: no road or link leads from {fmt(p)} to {fmt(q)}")
+
+    for k, c in enumerate(checks):
+        for path, (points, nexts, suicides) in c.groups.items():
+            for n in nexts:
+                step(c, path, points, c.groups[n][0], f"the way to {n}")
+        for path, (points, _, suicides) in c.groups.items():
+            before = [q for g in c.groups.values() if path in g[1] for q in g[0]]
+            for ref, p in suicides:
+                if before and not any(reaches(road.island(q[2]), road.island(p[2])) for q in before):
+                    c.fail(ref, f"the suicide point of {path} cannot be reached from the groups before it")
+        if k + 1 < len(checks):
+            nxt = checks[k + 1]
+            step(c, c.last, c.groups[c.last][0], nxt.groups[nxt.first][0], f"the way to {nxt.stage}'s entry")
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -859,12 +1383,12 @@ def write_prefabs():
 # Worlds
 
 
+# Everything the tool writes, by resource path, as the text of its file; written (or compared) at the end.
+OUTPUT = {}
+
+
 def write(path, data):
-    full = os.path.join(ROOT, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    OUTPUT[path] = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
 
 
 # Objects that move, fade or scale keep their own draw calls; everything else joins the static batches.
@@ -893,9 +1417,18 @@ def to_stage_frame(obj, start):
     return obj
 
 
-def build_world(w):
+def check_routes(stages):
+    """Raises RouteError for the first broken route of a world's stages: (name, dynamic part, segments)."""
+    checks = [RouteCheck(name, part, Road(segs)).run() for name, part, segs in stages]
+    world_segs = [s for _, _, segs in stages for s in segs]
+    check_world(Road(world_segs, [(c, s) for k in checks for _, c, s in k.obstacles]), checks)
+
+
+def build_world(w, check=True):
+    """Writes a world's files; returns its stages as (name, dynamic part, segments)."""
     z, y = 0.0, 0.0
     children, stage_refs, checkpoint_refs = [], [], []
+    stages = []
     for i, stage in enumerate(w["stages"]):
         sid = w["stage_prefix"] + str(i + 1)
         sname = f"Stage {i + 1}"
@@ -923,9 +1456,17 @@ def build_world(w):
         sz, sy = builder.start
         for o in builder.dynamic:
             batch_statics(o)
-        write(f"Stage Dynamic/{w['stage_names'][i]} Dynamic",
-              {"name": w["stage_names"][i] + " Dynamic", "position": [0, r(sy), r(sz)],
-               "children": [to_stage_frame(o, builder.start) for o in builder.dynamic]})
+        try:
+            area, route = plan_route(builder)
+        except ValueError as e:
+            raise RouteError(f"{w['stage_names'][i]}: {e}") from None
+        part = {"name": w["stage_names"][i] + " Dynamic", "position": [0, r(sy), r(sz)],
+                "components": [area],
+                "children": [to_stage_frame(o, builder.start) for o in builder.dynamic] + route}
+        write(f"Stage Dynamic/{w['stage_names'][i]} Dynamic", part)
+        stages.append((w["stage_names"][i], part, builder.segs))
+    if check:
+        check_routes(stages)
     # A last stretch of road up to the gate.
     children.append({"name": "Finish", "children": [
         slab("Road", "Materials/Course Ground", w["edge"], (0, y - 0.5, z + 6), (WIDTH, 1, 12)),
@@ -947,9 +1488,58 @@ def build_world(w):
                                           {"type": "MeshRenderer", "material": "Materials/Course Tower",
                                            "isStatic": True}]})
     write(f"Baked World/{w['name']} Baked", {"name": w["name"] + " Baked", "children": towers})
+    return stages
 
 
-if __name__ == "__main__":
+def generate():
+    """Every file of the worlds, validated; raises RouteError for a broken route."""
+    OUTPUT.clear()
     write_prefabs()
     for world in WORLDS:
         build_world(world)
+    return dict(OUTPUT)
+
+
+def differences(files, root):
+    """The resource paths whose file under `root` is missing or holds other text."""
+    out = []
+    for path, text in sorted(files.items()):
+        full = os.path.join(root, path + ".json")
+        try:
+            with open(full, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            out.append(path)
+    return out
+
+
+def main(argv):
+    import argparse
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; list the files that differ from what would be written")
+    parser.add_argument("--assets", default=ROOT, help="the asset folder (default: the repository's)")
+    args = parser.parse_args(argv)
+    try:
+        files = generate()
+    except RouteError as e:
+        print(f"make_worlds: broken route: {e}", file=sys.stderr)
+        return 1
+    if args.check:
+        stale = differences(files, args.assets)
+        for path in stale:
+            print(f"make_worlds: {os.path.join(args.assets, path)}.json differs from its description "
+                  "(run tools/make_worlds.py)", file=sys.stderr)
+        return 1 if stale else 0
+    for path, text in files.items():
+        full = os.path.join(args.assets, path + ".json")
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

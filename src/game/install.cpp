@@ -6,6 +6,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/camera/register_camera_types.h"
 #include "engine/input/register_input_types.h"
+#include "engine/navigation/register_navigation_types.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/render/register_render_types.h"
@@ -13,6 +14,8 @@
 #include "game/booster/booster_button_s.h"
 #include "game/booster/booster_count_down_s.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/bot/skater_bot.h"
+#include "game/bot/skater_bot_manager.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/camera/follow_camera_object_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
@@ -68,6 +71,7 @@
 #include "game/widgets/time_counter_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
+#include "npbot/install.h"
 
 namespace Game {
 
@@ -75,12 +79,14 @@ void Install() {
   engine::ui::RegisterTypes();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterNavigationTypes();
   engine::RegisterRenderTypes();
   engine::RegisterCameraTypes();
   engine::RegisterAnimTypes();
   engine::RegisterParticleTypes();
   KodoExtension::Install();
   API::RegisterTypes();
+  NPBot::Install();
   RegisterGameDataTypes();
   RegisterCharacterTypes();
   RegisterGroundTypes();
@@ -99,6 +105,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");
   engine::TypeRegistry::RegisterComponent<StageGateS>("StageGateS");
   engine::TypeRegistry::RegisterComponent<StageManagerS>("StageManagerS");
+  engine::TypeRegistry::RegisterComponent<SkaterBot>("SkaterBot");
+  engine::TypeRegistry::RegisterComponent<SkaterBotManager>("SkaterBotManager");
   engine::TypeRegistry::RegisterComponent<StageS>("StageS");
   engine::TypeRegistry::RegisterComponent<WorldManagerS>("WorldManagerS");
   engine::TypeRegistry::RegisterComponent<ThemeManager>("ThemeManager");

@@ -10,6 +10,7 @@
 // locals' destructors run) when that component's object is deactivated or destroyed, or when it is
 // stopped by hand. Pass pointers to the owner's own objects only, or hold Refs.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -45,6 +46,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from the small-object pool: a routine started every few frames (a jump, a timer)
+    // allocates nothing once its size has been seen.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -100,7 +105,8 @@ namespace detail {
 // use-after-free when it captures a shared_ptr or a string). Lambdas that own something must be
 // named first:   auto done = [request] { return request->isDone; };  co_await WaitUntil(done);
 template <class F>
-constexpr bool kSafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 }  // namespace detail
 
 /// Resumes on the first frame (from the next one) at which `condition` answers true.

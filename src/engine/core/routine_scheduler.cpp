@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/small_pool.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+void* Routine::promise_type::operator new(std::size_t size) { return small_pool::Allocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  small_pool::Free(frame, size);
+}
+
 void Routine::await_suspend(Handle parent) {
   parent.promise().wait = WaitKind::Child;
   parent.promise().childToStart = Release();
@@ -29,11 +36,20 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
   p.wait = kind;
   switch (kind) {
-    case WaitKind::GameTime: p.until = Time::time() + amount; break;
-    case WaitKind::RealTime: p.until = Time::unscaledTime() + amount; break;
-    case WaitKind::Until: p.condition = std::move(condition); break;
-    case WaitKind::Routine: p.waitFor = routineId; break;
-    default: break;
+    case WaitKind::GameTime:
+      p.until = Time::time() + amount;
+      break;
+    case WaitKind::RealTime:
+      p.until = Time::unscaledTime() + amount;
+      break;
+    case WaitKind::Until:
+      p.condition = std::move(condition);
+      break;
+    case WaitKind::Routine:
+      p.waitFor = routineId;
+      break;
+    default:
+      break;
   }
 }
 
@@ -54,7 +70,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, InstanceId owner) {
 }
 
 RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, InstanceId owner) {
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (freeEntries_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(freeEntries_.back());
+    freeEntries_.pop_back();
+    *entry = Entry{};
+  }
   entry->id = nextId_++;
   entry->owner = owner;
   entry->handle = h;
@@ -135,8 +158,8 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->handle && !e->stopped; }));
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [](const auto& e) { return e->handle && !e->stopped; }));
 }
 
 bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime) const {
@@ -144,12 +167,17 @@ bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime) c
   constexpr double kSlack = 1e-9;  // sums of frame steps land a hair short of exact targets
   switch (p.wait) {
     case WaitKind::None:
-    case WaitKind::Frame: return true;
-    case WaitKind::GameTime: return gameTime + kSlack >= p.until;
-    case WaitKind::RealTime: return realTime + kSlack >= p.until;
-    case WaitKind::Until: return !p.condition || p.condition();
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::GameTime:
+      return gameTime + kSlack >= p.until;
+    case WaitKind::RealTime:
+      return realTime + kSlack >= p.until;
+    case WaitKind::Until:
+      return !p.condition || p.condition();
     case WaitKind::Routine:
-    case WaitKind::Child: return !IsRunning(p.waitFor);
+    case WaitKind::Child:
+      return !IsRunning(p.waitFor);
   }
   return true;
 }
@@ -172,7 +200,16 @@ void RoutineScheduler::Update(double gameTime, double realTime, std::uint64_t fr
 
 void RoutineScheduler::Compact() {
   if (!needsCompact_) return;
-  std::erase_if(entries_, [](const auto& e) { return !e->handle && !e->executing; });
+  auto keep = entries_.begin();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (!(*it)->handle && !(*it)->executing) {
+      freeEntries_.push_back(std::move(*it));
+    } else {
+      if (keep != it) *keep = std::move(*it);
+      ++keep;
+    }
+  }
+  entries_.erase(keep, entries_.end());
   needsCompact_ = false;
 }
 

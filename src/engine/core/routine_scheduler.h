@@ -46,6 +46,8 @@ class RoutineScheduler {
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  // Entries of finished routines, reused so that starting a routine allocates nothing once warm.
+  std::vector<std::unique_ptr<Entry>> freeEntries_;
   std::uint64_t nextId_ = 1;
   std::uint64_t frame_ = 0;
   double gameTime_ = 0, realTime_ = 0;

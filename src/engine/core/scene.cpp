@@ -104,15 +104,21 @@ void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
 }
 
 void Scene::DeactivateTree(SceneObject& root) {
-  std::vector<SceneObject*> objects;
+  // Shared as a stack: a disable hook that deactivates another tree works above this call's entries
+  // and takes its own off again before returning.
+  std::vector<SceneObject*>& objects = deactivating_;
+  const std::size_t base = objects.size();
   CollectWasActive(root, objects, true);
-  for (SceneObject* o : objects) {
+  const std::size_t end = objects.size();
+  for (std::size_t k = base; k < end; ++k) {
+    SceneObject* o = objects[k];
     for (std::size_t i = 0; i < o->components().size(); ++i) {
       Component& c = *o->components()[i];
       Disable(c);
       if (c.routineCount_ > 0) StopRoutinesOf(c);
     }
   }
+  objects.resize(base);
 }
 
 void Scene::CreateAndEnable(Component& c) {

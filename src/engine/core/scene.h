@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/tick_list.h"
 
 namespace engine {
@@ -71,6 +71,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   TickList frame_{0}, late_{1}, physics_{2};
   std::vector<InstanceId> pendingStart_;
+  std::vector<SceneObject*> deactivating_;
   std::vector<InstanceId> destroyQueue_;
   int walking_ = 0;
 };

@@ -20,12 +20,14 @@ float* F(Vector3& v) { return &v.x; }
 
 }  // namespace
 
-NavMesh::NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks)
+NavMesh::NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks,
+                 std::vector<unsigned> linkUserIds)
     : mesh_(mesh),
       query_(dtAllocNavMeshQuery()),
       filter_(std::make_unique<dtQueryFilter>()),
       polys_(std::move(polys)),
-      unattachedLinks_(std::move(unattachedLinks)) {
+      unattachedLinks_(std::move(unattachedLinks)),
+      linkUserIds_(std::move(linkUserIds)) {
   query_->init(mesh_, kSearchNodes);
 }
 
@@ -131,6 +133,20 @@ void NavMesh::SetPieceEnabled(int piece, bool enabled) {
     if (polys_[i].piece != piece) continue;
     mesh_->setPolyFlags(base | static_cast<dtPolyRef>(i), enabled ? polys_[i].areaFlag : 0);
   }
+}
+
+bool NavMesh::LinkOfPolygon(std::uint32_t polyRef, NavLinkEnds& out) const {
+  const dtOffMeshConnection* con = mesh_->getOffMeshConnectionByRef(polyRef);
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (!con || dtStatusFailed(mesh_->getTileAndPolyByRef(polyRef, &tile, &poly))) return false;
+  // The polygon's vertices are the ends as Detour snapped them onto the ground.
+  const float* a = &tile->verts[poly->verts[0] * 3];
+  const float* b = &tile->verts[poly->verts[1] * 3];
+  out.start = {a[0], a[1], a[2]};
+  out.end = {b[0], b[1], b[2]};
+  out.userId = con->userId < linkUserIds_.size() ? linkUserIds_[con->userId] : con->userId;
+  return true;
 }
 
 bool NavMesh::IsPieceEnabled(int piece) const {

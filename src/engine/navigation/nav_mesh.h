@@ -34,10 +34,19 @@ struct NavPolyInfo {
   std::uint16_t areaFlag = 0;
 };
 
+/// An authored link as the mesh holds it: its ends where they meet the ground, and its user id.
+struct NavLinkEnds {
+  Vector3 start{};
+  Vector3 end{};
+  unsigned userId = 0;
+};
+
 class NavMesh {
  public:
-  /// Takes ownership of an initialised mesh; `polys` is indexed like the tile's polygons.
-  NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks);
+  /// Takes ownership of an initialised mesh; `polys` is indexed like the tile's polygons; Detour's
+  /// user id of each link is its index into `linkUserIds`, the ids handed back to callers.
+  NavMesh(dtNavMesh* mesh, std::vector<NavPolyInfo> polys, std::vector<int> unattachedLinks,
+          std::vector<unsigned> linkUserIds = {});
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -53,7 +62,12 @@ class NavMesh {
   void SetPieceEnabled(int piece, bool enabled);
   bool IsPieceEnabled(int piece) const;
 
+  /// The link behind an off-mesh polygon; false for any other polygon.
+  bool LinkOfPolygon(std::uint32_t polyRef, NavLinkEnds& out) const;
+
   int PolygonCount() const { return static_cast<int>(polys_.size()); }
+  /// For the crowd, which shares the mesh (piece switches reach it too).
+  dtNavMesh* detour() const { return mesh_; }
   /// Indices of the input links with an end that lies off the mesh; no path uses them.
   const std::vector<int>& UnattachedLinks() const { return unattachedLinks_; }
 
@@ -70,6 +84,7 @@ class NavMesh {
   std::vector<NavPolyInfo> polys_;
   std::vector<int> disabledPieces_;
   std::vector<int> unattachedLinks_;
+  std::vector<unsigned> linkUserIds_;
   // Scratch for one query at a time; queries are not thread-safe.
   mutable std::array<std::uint32_t, kMaxPathPolys> pathPolys_{};
   mutable std::array<float, kMaxCorners * 3> corners_{};

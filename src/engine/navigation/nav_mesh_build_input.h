@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct NavBuildSettings {
   int mergeRegionArea = 20;
   float maxEdgeLength = 12.0f;
   float maxSimplificationError = 1.3f;
+  /// Spacing of the height samples of the detail mesh, in cells; below 0.9 counts as 0.9.
   float detailSampleDistance = 6.0f;
   float detailSampleMaxError = 1.0f;
 };
@@ -50,10 +52,20 @@ struct NavOffMeshLink {
   unsigned userId = 0;
 };
 
+/// An oriented box cut out of the walkable surface. Cut before the agent radius is taken off the
+/// edges, so agents keep their radius clear of it; ground up to agentMaxClimb below its bottom goes
+/// too (an agent standing there would be inside it).
+struct NavBoxObstacle {
+  Vector3 center{};
+  Vector3 halfExtents{0.5f, 0.5f, 0.5f};
+  Quaternion rotation{};
+};
+
 struct NavMeshBuildInput {
   std::vector<Vector3> vertices;
   std::vector<NavTriangle> triangles;
   std::vector<NavOffMeshLink> links;
+  std::vector<NavBoxObstacle> obstacles;
   NavBuildSettings settings;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,55 @@ struct RecastScratch {
 
 void Fail(std::string& error, std::string text) { error = "navigation mesh: " + std::move(text); }
 
+std::string Number(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Recast takes these as cell counts in small integer fields; far outside these ranges it overflows.
+bool CheckSettings(const NavBuildSettings& s, std::string& error) {
+  struct Limit {
+    const char* name;
+    float value, lo, hi;
+    bool loOpen;
+  };
+  const Limit limits[] = {
+      {"cellSize", s.cellSize, 0.01f, 10, false},
+      {"cellHeight", s.cellHeight, 0.01f, 10, false},
+      {"agentRadius", s.agentRadius, 0, 50, false},
+      {"agentHeight", s.agentHeight, 0, 100, true},
+      {"agentMaxClimb", s.agentMaxClimb, 0, 100, false},
+      {"agentMaxSlopeDegrees", s.agentMaxSlopeDegrees, 0, 89.9f, true},
+      {"maxEdgeLength", s.maxEdgeLength, 0, 1000, false},
+      {"maxSimplificationError", s.maxSimplificationError, 0, 100, false},
+      {"detailSampleDistance", s.detailSampleDistance, 0, 100, false},
+      {"detailSampleMaxError", s.detailSampleMaxError, 0, 100, false},
+      {"minRegionArea", static_cast<float>(s.minRegionArea), 0, 1e6f, false},
+      {"mergeRegionArea", static_cast<float>(s.mergeRegionArea), 0, 1e6f, false},
+  };
+  for (const Limit& l : limits) {
+    const bool aboveLo = l.loOpen ? l.value > l.lo : l.value >= l.lo;
+    if (!(aboveLo && l.value <= l.hi)) {
+      Fail(error, std::string("build settings out of range: ") + l.name + " = " + Number(l.value) +
+                      " is not in " + (l.loOpen ? "(" : "[") + Number(l.lo) + ", " + Number(l.hi) + "]");
+      return false;
+    }
+  }
+  // Compact spans keep heights in a byte, and erosion doubles the radius in one.
+  const float height = std::ceil(s.agentHeight / s.cellHeight),
+              climb = std::floor(s.agentMaxClimb / s.cellHeight),
+              radius = std::ceil(s.agentRadius / s.cellSize);
+  if (height > 255 || climb > 255 || radius > 127) {
+    Fail(error, "build settings out of range: the agent is " + Number(height) + " cells high, climbs " +
+                    Number(climb) + " and is " + Number(radius) +
+                    " wide (at most 255, 255 and 127): raise the cell sizes");
+    return false;
+  }
+  return true;
+}
 
 bool CheckInput(const NavMeshBuildInput& in, std::string& error) {
   if (in.vertices.empty() || in.triangles.empty()) {
@@ -69,13 +118,23 @@ bool CheckInput(const NavMeshBuildInput& in, std::string& error) {
       return false;
     }
   }
-  const NavBuildSettings& s = in.settings;
-  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0) ||
-      !(s.agentMaxClimb >= 0) || !(s.agentMaxSlopeDegrees > 0 && s.agentMaxSlopeDegrees < 90)) {
-    Fail(error, "build settings out of range (cell sizes and agent height must be positive, slope 0..90)");
-    return false;
+  for (size_t i = 0; i < in.obstacles.size(); ++i) {
+    const NavBoxObstacle& o = in.obstacles[i];
+    const Quaternion& q = o.rotation;
+    if (!Finite(o.center) || !Finite(o.halfExtents) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
+        !std::isfinite(q.z) || !std::isfinite(q.w) || !(o.halfExtents.x >= 0) || !(o.halfExtents.y >= 0) ||
+        !(o.halfExtents.z >= 0)) {
+      Fail(error, "obstacle " + std::to_string(i) + " has a non-finite placement or a negative size");
+      return false;
+    }
+    constexpr float kFar = 1e6f;
+    if (std::abs(o.center.x) > kFar || std::abs(o.center.y) > kFar || std::abs(o.center.z) > kFar ||
+        o.halfExtents.x > kFar || o.halfExtents.y > kFar || o.halfExtents.z > kFar) {
+      Fail(error, "obstacle " + std::to_string(i) + " lies or reaches farther than 1e6 m");
+      return false;
+    }
   }
-  return true;
+  return CheckSettings(in.settings, error);
 }
 
 // Detour gives a link polygon edge 0 where it meets the ground at its start and edge 1 at its end;
@@ -93,6 +152,43 @@ struct AreaPiece {
   std::uint8_t area;
   int piece;
 };
+
+// The box's footprint is the convex hull of its corners seen from above (monotone chain).
+void CarveBox(rcContext& ctx, const NavBoxObstacle& o, float climb, rcCompactHeightfield& chf) {
+  Vector3 corners[8];
+  float ymin = o.center.y, ymax = o.center.y;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 local{(i & 1) ? o.halfExtents.x : -o.halfExtents.x,
+                        (i & 2) ? o.halfExtents.y : -o.halfExtents.y,
+                        (i & 4) ? o.halfExtents.z : -o.halfExtents.z};
+    corners[i] = o.center + o.rotation.Normalized() * local;
+    ymin = std::min(ymin, corners[i].y);
+    ymax = std::max(ymax, corners[i].y);
+  }
+  std::sort(corners, corners + 8, [](Vector3 a, Vector3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+  auto turn = [](Vector3 o0, Vector3 a, Vector3 b) {
+    return (a.x - o0.x) * (b.z - o0.z) - (a.z - o0.z) * (b.x - o0.x);
+  };
+  Vector3 hull[16];
+  int n = 0;
+  for (int i = 0; i < 8; ++i) {
+    while (n >= 2 && turn(hull[n - 2], hull[n - 1], corners[i]) <= 0) --n;
+    hull[n++] = corners[i];
+  }
+  for (int i = 6, lower = n + 1; i >= 0; --i) {
+    while (n >= lower && turn(hull[n - 2], hull[n - 1], corners[i]) <= 0) --n;
+    hull[n++] = corners[i];
+  }
+  --n;                // the first point closes the loop
+  if (n < 3) return;  // no footprint
+  float polygon[16 * 3];
+  for (int i = 0; i < n; ++i) {
+    polygon[i * 3] = hull[i].x;
+    polygon[i * 3 + 1] = ymin;
+    polygon[i * 3 + 2] = hull[i].z;
+  }
+  rcMarkConvexPolyArea(&ctx, polygon, n, ymin - climb, ymax, RC_NULL_AREA, chf);
+}
 
 }  // namespace
 
@@ -146,17 +242,28 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   cfg.minRegionArea = s.minRegionArea;
   cfg.mergeRegionArea = s.mergeRegionArea;
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+  // Recast 1.5.1 reads past its buffers when detail sampling is off (0): sample at least every 0.9 cells.
+  cfg.detailSampleDist = s.cellSize * std::max(s.detailSampleDistance, 0.9f);
   cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  // A grid this large means a stray vertex far away; Recast would try to allocate it anyway.
-  constexpr long long kMaxCells = 4096LL * 4096LL;
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
-    Fail(error, "grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+  // A grid this large means a stray vertex far away; Recast would try to allocate it anyway. Measured
+  // before Recast turns the extent into ints.
+  constexpr double kMaxCells = 4096.0 * 4096.0;
+  const double cellsX = std::floor((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5);
+  const double cellsZ = std::floor((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5);
+  if (cellsX <= 0 || cellsZ <= 0 || cellsX * cellsZ > kMaxCells) {
+    Fail(error, "grid of " + Number(static_cast<float>(cellsX)) + " x " + Number(static_cast<float>(cellsZ)) +
                     " cells is empty or too large (check the vertices and the cell size)");
     return nullptr;
   }
+  // Span heights are 13-bit cell counts: anything higher is cut off.
+  const double cellsY = (static_cast<double>(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
+  if (cellsY > RC_SPAN_MAX_HEIGHT) {
+    Fail(error, "the triangles span " + Number(cfg.bmax[1] - cfg.bmin[1]) + " m in height, more than " +
+                    std::to_string(RC_SPAN_MAX_HEIGHT) + " cells of " + Number(cfg.ch) + " m");
+    return nullptr;
+  }
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
   RecastScratch r;
   if (!r.heightfield || !r.compact || !r.contours || !r.polyMesh || !r.detail) {
@@ -172,9 +279,15 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.heightfield);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.heightfield);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.heightfield);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.heightfield, *r.compact) ||
-      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) || !rcBuildDistanceField(&ctx, *r.compact) ||
-      !rcBuildRegions(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.heightfield, *r.compact)) {
+    Fail(error, "Recast could not build the polygons");
+    return nullptr;
+  }
+  for (const NavBoxObstacle& o : in.obstacles) CarveBox(ctx, o, s.agentMaxClimb, *r.compact);
+  // Monotone regions, not watershed: a third less time on a world-long course, and its long thin
+  // polygons cost nothing on a road.
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.compact) ||
+      !rcBuildRegionsMonotone(&ctx, *r.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
       !rcBuildContours(&ctx, *r.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.contours) ||
       !rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polyMesh) ||
       !rcBuildPolyMeshDetail(&ctx, *r.polyMesh, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
@@ -182,6 +295,9 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
     Fail(error, "Recast could not build the polygons");
     return nullptr;
   }
+  // Recast's surface lies one cell height above the spans' tops (its polygon and detail vertices
+  // alike); without this agents walk a cell above the ground.
+  for (int i = 0; i < r.detail->nverts; ++i) r.detail->verts[i * 3 + 1] -= cfg.ch;
   rcPolyMesh& pm = *r.polyMesh;
   if (pm.npolys == 0) {
     Fail(error, "no walkable surface is left once the agent radius is taken off the edges");
@@ -244,6 +360,8 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   params.walkableClimb = s.agentMaxClimb;
   rcVcopy(params.bmin, pm.bmin);
   rcVcopy(params.bmax, pm.bmax);
+  params.bmin[1] -= cfg.ch;
+  params.bmax[1] -= cfg.ch;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
@@ -276,7 +394,9 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavMeshBuildInput& in, std::string& 
   for (int i = 0; i < nlinks; ++i) {
     if (!attached[i]) unattached.push_back(i);
   }
-  return std::make_unique<NavMesh>(mesh, std::move(polys), std::move(unattached));
+  std::vector<unsigned> userIds(nlinks);
+  for (int i = 0; i < nlinks; ++i) userIds[i] = in.links[i].userId;
+  return std::make_unique<NavMesh>(mesh, std::move(polys), std::move(unattached), std::move(userIds));
 }
 
 }  // namespace engine

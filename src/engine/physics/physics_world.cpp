@@ -111,6 +111,7 @@ PhysicsWorld::PhysicsWorld()
                                                        config_.get())) {
   broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
   pairFilter_ = std::make_unique<PairFilter>();
+  manifolds_ = std::make_unique<btManifoldArray>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
   world_->setGravity(ToBt(gravity_));
   // Scenery that code moves updates its own box (SyncToBullet); the rest never changes.
@@ -228,7 +229,7 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody& rb) {
 
 Rigidbody* PhysicsWorld::OwnerOf(const Collider& c) const {
   if (!c.convex()) return nullptr;
-  std::vector<Rigidbody*> found;
+  std::vector<Rigidbody*>& found = ownerScratch_;
   for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
     found.clear();
     o->GetComponents<Rigidbody>(found);
@@ -483,7 +484,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part) co
 
 void PhysicsWorld::FindContacts() {
   next_.clear();
-  btManifoldArray manifolds;
+  btManifoldArray& manifolds = *manifolds_;
   for (Collider* c : colliders_) {
     if (!c->isTrigger || !c->object_) continue;
     auto* ghost = static_cast<btPairCachingGhostObject*>(c->object_.get());
@@ -515,7 +516,8 @@ void PhysicsWorld::FindContacts() {
 
   // Merge the sorted sets into reports; the handlers run after the new set is in place, so that
   // colliders they disable report their exits against it.
-  std::vector<std::pair<Report, Contact>> reports;
+  std::vector<std::pair<Report, Contact>>& reports = reports_;
+  reports.clear();
   std::size_t a = 0, b = 0;
   while (a < contacts_.size() || b < next_.size()) {
     if (b == next_.size() || (a < contacts_.size() && contacts_[a] < next_[b])) {
@@ -528,6 +530,7 @@ void PhysicsWorld::FindContacts() {
     }
   }
   contacts_.swap(next_);
+  // Handlers never step the world, so nothing refills the list while it is walked.
   for (const auto& [report, contact] : reports) Deliver(report, contact);
 }
 
@@ -543,8 +546,20 @@ void PhysicsWorld::Deliver(Report report, const Contact& k) {
            (Registered(k.trigger, k.triggerCollider) && Registered(k.other, k.otherCollider));
   };
   if (!current()) return;
-  std::vector<ITriggerHandler*> handlers;
-  std::vector<Collider*> against;
+  // The scratch lists are shared as a stack: a handler that disables a collider delivers its exits from
+  // inside this call, on top of this call's entries, and takes them off again before returning here.
+  std::vector<ITriggerHandler*>& handlers = handlers_;
+  std::vector<Collider*>& against = against_;
+  const std::size_t base = handlers.size();
+  struct Unwind {
+    std::vector<ITriggerHandler*>& h;
+    std::vector<Collider*>& a;
+    std::size_t size;
+    ~Unwind() {
+      h.resize(size);
+      a.resize(size);
+    }
+  } unwind{handlers, against, base};
   auto collect = [&](Collider& self, Collider& other) {
     SceneObject* objects[2] = {&self.sceneObject(), nullptr};
     if (self.attachedRigidbody() && &self.attachedRigidbody()->sceneObject() != objects[0])
@@ -557,7 +572,8 @@ void PhysicsWorld::Deliver(Report report, const Contact& k) {
   };
   collect(*k.triggerCollider, *k.otherCollider);
   collect(*k.otherCollider, *k.triggerCollider);
-  for (std::size_t i = 0; i < handlers.size(); ++i) {
+  const std::size_t end = handlers.size();
+  for (std::size_t i = base; i < end; ++i) {
     // A handler that disabled either collider has already sent the exit: no late enter or stay.
     if (!current()) return;
     switch (report) {

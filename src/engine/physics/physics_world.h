@@ -7,12 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
 class btCollisionObject;
+class btPersistentManifold;
+template <typename T>
+class btAlignedObjectArray;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
@@ -25,6 +29,7 @@ class btTransform;
 namespace engine {
 
 class Collider;
+class ITriggerHandler;
 class Rigidbody;
 class Runtime;
 
@@ -116,6 +121,12 @@ class PhysicsWorld {
   // Transform::parentingStamp() at the last SyncToBullet.
   std::uint64_t syncedParenting_ = ~0ull;
   std::vector<Contact> contacts_, next_;
+  // Scratch of the contact pass, kept so that a warm step allocates nothing.
+  std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> manifolds_;
+  std::vector<std::pair<Report, Contact>> reports_;
+  std::vector<ITriggerHandler*> handlers_;
+  std::vector<Collider*> against_;
+  mutable std::vector<Rigidbody*> ownerScratch_;
 };
 
 }  // namespace engine

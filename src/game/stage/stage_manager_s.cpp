@@ -1,12 +1,15 @@
 #include "game/stage/stage_manager_s.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/navigation/navigation_world.h"
 #include "game/gui/load_world_gui_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
@@ -273,6 +276,23 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
     Step();
   }
 
+  // Every stage's part is in place: the opponents' mesh is built from the colliders as they are now.
+  BuildNavigation(loaded ? loaded->sceneObject().name() : world->Name);
   co_await engine::WaitRealSeconds(0.1f);
   engine::Log::Info("Loaded world: " + (loaded ? loaded->sceneObject().name() : world->Name));
+}
+
+void StageManagerS::BuildNavigation(const std::string& worldName) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (!runtime) return;
+  const engine::NavigationBuildReport report = engine::NavigationWorld::Of(*runtime).Rebuild();
+  if (!report.built) {
+    engine::Log::Error("StageManagerS: no navigation mesh for \"" + worldName + "\" (" + report.error +
+                       "); the world has no opponents");
+    return;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "Navigation of %s: %d polygons in %.1f ms", worldName.c_str(),
+                report.polygons, static_cast<double>(report.milliseconds));
+  engine::Log::Info(line);
 }

@@ -3,6 +3,9 @@
 #include <deque>
 #include <functional>
 
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/navigation_world.h"
+
 namespace KodoExtension {
 
 namespace {
@@ -191,6 +194,14 @@ void TransformExtension::CharacterLook(Transform& transform, Vector3 target) {
 
 void TransformExtension::CharacterLook(Transform& transform, const Transform& target) {
   CharacterLook(transform, target.position());
+}
+
+float TransformExtension::TotalPathMagnitude(const Transform& target, Vector3 destination) {
+  const engine::NavigationWorld* world = engine::NavigationWorld::Current();
+  // Reused: bots measure paths every few frames.
+  static engine::NavPath path;
+  if (!world || !world->FindPath(target.position(), destination, engine::kNavAllAreas, path)) return 0;
+  return engine::PathLength(path.corners);
 }
 
 }  // namespace KodoExtension

@@ -122,6 +122,10 @@ class TransformExtension {
   static void CharacterLook(engine::Transform& transform, engine::Vector3 target);
   static void CharacterLook(engine::Transform& transform, const engine::Transform& target);
 
+  /// Length of the navigation path over every area from the transform to `destination` (the sum of the
+  /// distances between its corners, up to where it stops short); 0 without a path of two corners.
+  static float TotalPathMagnitude(const engine::Transform& target, engine::Vector3 destination);
+
  private:
   template <class T>
   static T* Live(T* element) {

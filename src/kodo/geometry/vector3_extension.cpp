@@ -148,4 +148,11 @@ std::vector<Vector3> Vector3Extension::Split(const std::vector<Vector3>& list, f
   return Split(list, static_cast<int>(count));
 }
 
+std::vector<Vector3> Vector3Extension::ToPoints(const std::vector<engine::Vector2>& edgePoints) {
+  std::vector<Vector3> out;
+  out.reserve(edgePoints.size());
+  for (const engine::Vector2 p : edgePoints) out.push_back({p.x, p.y, 0});
+  return out;
+}
+
 }  // namespace KodoExtension

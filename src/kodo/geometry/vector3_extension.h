@@ -43,6 +43,9 @@ class Vector3Extension {
   /// Split into length ÷ max(distance, 0.015) points, rounded half to even.
   static std::vector<engine::Vector3> Split(const std::vector<engine::Vector3>& list, float distance);
 
+  /// Points of a 2D line (an edge's points) as (x, y, 0).
+  static std::vector<engine::Vector3> ToPoints(const std::vector<engine::Vector2>& edgePoints);
+
   /// Half to even, as the resampling and rounding above need.
   static double RoundHalfEven(double value);
 };

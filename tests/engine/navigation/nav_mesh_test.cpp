@@ -1,5 +1,6 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +142,44 @@ TEST_F(NavMeshTest, RaycastStopsAtTheEdgeOrRunsItsLength) {
   EXPECT_FALSE(mesh_->Raycast({5, 20, 2}, {1, 0, 0}, 2, kNavAllAreas)) << "start off the mesh";
 }
 
+TEST_F(NavMeshTest, LinksHandBackTheirUserIdAndWhereTheyMeetTheGround) {
+  const dtNavMesh& detour = *mesh_->detour();
+  const dtMeshTile* tile = detour.getTile(0);
+  ASSERT_EQ(tile->header->offMeshConCount, 1);
+  engine::NavLinkEnds ends;
+  ASSERT_TRUE(mesh_->LinkOfPolygon(detour.getPolyRefBase(tile) | tile->offMeshCons[0].poly, ends));
+  EXPECT_EQ(ends.userId, 42u);
+  EXPECT_NEAR(ends.start.x, 9, 0.01f);
+  EXPECT_NEAR(ends.end.x, 13, 0.01f);
+  EXPECT_FALSE(mesh_->LinkOfPolygon(detour.getPolyRefBase(tile), ends)) << "a ground polygon";
+}
+
+TEST(NavMeshBuild, TheSurfaceLiesOnTheGround) {
+  // Flat ground at a height off the cell grid, then a 3 m climb over 10 m (which needs detail vertices);
+  // also with the fewest detail samples (0 once crashed Recast).
+  struct Case {
+    float top, detailSampleDistance;
+  };
+  for (const Case c : {Case{0, 6}, Case{0.37f, 6}, Case{0.37f, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.top << ", samples every " << c.detailSampleDistance);
+    const float top = c.top;
+    NavMeshBuildInput in;
+    in.settings.detailSampleDistance = c.detailSampleDistance;
+    in.vertices = {{0, top, 0}, {0, top, 4}, {10, top, 4}, {10, top, 0}, {20, top + 3, 4}, {20, top + 3, 0}};
+    in.triangles = {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}, {3, 4, 5}};
+    std::string error;
+    const std::unique_ptr<NavMesh> mesh = BuildNavMesh(in, error);
+    ASSERT_NE(mesh, nullptr) << error;
+    for (const float x : {5.0f, 12.5f, 17.5f}) {
+      const float ground = x <= 10 ? top : top + (x - 10) * 0.3f;
+      const std::optional<Vector3> p = mesh->SamplePosition({x, ground, 2}, 1, kNavAllAreas);
+      ASSERT_TRUE(p);
+      // Half a cell height either way.
+      EXPECT_NEAR(p->y, ground, in.settings.cellHeight * 0.5f + 0.01f) << "at x " << x;
+    }
+  }
+}
+
 TEST(NavMeshBuild, APathLongerThanTheQueryBuffersIsNotComplete) {
   // 140 stepping stones, each linked to the next: more polygons than one query holds.
   NavMeshBuildInput in;
@@ -194,6 +233,20 @@ TEST(NavMeshBuild, BadInputIsOneClearError) {
        }},
       {"settings out of range", [](NavMeshBuildInput& in) { in.settings.cellSize = 0; }},
       {"too large", [](NavMeshBuildInput& in) { in.vertices[0].x = -1e6f; }},
+      {"too large", [](NavMeshBuildInput& in) { in.vertices[0].x = -1e30f; }},
+      {"in height", [](NavMeshBuildInput& in) { in.vertices[0].y = 1000; }},
+      {"agentHeight = 1e+30", [](NavMeshBuildInput& in) { in.settings.agentHeight = 1e30f; }},
+      {"maxEdgeLength = inf",
+       [](NavMeshBuildInput& in) { in.settings.maxEdgeLength = std::numeric_limits<float>::infinity(); }},
+      {"and is 200 wide", [](NavMeshBuildInput& in) { in.settings.agentRadius = 40; }},
+      {"obstacle 0 has a non-finite",
+       [nan](NavMeshBuildInput& in) {
+         in.obstacles.push_back({{nan, 0, 0}, {1, 1, 1}, {}});
+       }},
+      {"obstacle 0 lies or reaches",
+       [](NavMeshBuildInput& in) {
+         in.obstacles.push_back({{5, 0, 2}, {1e7f, 1, 1}, {}});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

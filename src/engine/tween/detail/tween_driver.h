@@ -1,6 +1,10 @@
 #pragma once
 // What a tween animates: reads its start values when the tween starts and writes the value for a
 // point of the pass. The manager owns the timing; a driver only maps progress to values.
+#include <cstddef>
+
+#include "engine/core/small_pool.h"
+
 namespace engine::detail {
 
 /// Receives the points a path tween reaches. Reached returns false once the tween has died.
@@ -20,6 +24,9 @@ struct CaptureFlags {
 class TweenDriver {
  public:
   virtual ~TweenDriver() = default;
+  // Every tween has one; recycled so that starting a tween allocates nothing once warm.
+  static void* operator new(std::size_t size) { return small_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { small_pool::Free(block, size); }
   /// Reads the start values. False when the target is gone.
   virtual bool Capture(CaptureFlags flags) = 0;
   /// Writes the value at eased progress `t` (0 start, 1 end; may overshoot) after `increments`

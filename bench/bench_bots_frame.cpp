@@ -1,0 +1,173 @@
+// One simulation frame of play in the loaded "Neon City" with 8 opponents racing the rider: the scene's
+// frame ticks, one physics tick (the step is set to the frame, 1/60 s) with the crowd step, routines and
+// tweens, timed as this thread's CPU time. No rendering, no screens. The rider holds the stick forward
+// and is put back at the next stage when he dies, falls or has ridden six seconds; the bots run the
+// whole world (test mode), so they keep jumping links, resting and throwing runs.
+//
+// Beside it, in the same run, on the same Bullet world and the same crowd: the raw cost, Bullet's
+// stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
+// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
+// frame). /0 is the same ride without opponents: the difference is what the bots cost.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <DetourCrowd.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_count.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/physics/physics_world.h"
+#include "game/bot/skater_bot_manager.h"
+#include "game/datas/stage/list_world_data.h"
+#include "game/gui/play_gui_s.h"
+#include "game/input/control_position_joy_stick.h"
+#include "game/managers/data_manager_s.h"
+#include "game/player/player_s.h"
+#include "game/stage/check_point_s.h"
+#include "kodo/audio/audio_manager.h"
+#include "kodo/gui/gui_controller.h"
+#include "npbot/area/parkour_area_manager.h"
+#include "npbot/manager/parkour_bot_manager.h"
+#include "play_scene.h"
+
+namespace {
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+using bench_scene::kFrame;
+using engine::SceneObject;
+constexpr int kRideFrames = 360;
+
+class ForwardStick : public engine::Component {
+ public:
+  void FrameTick() override { ControlPositionJoyStick::OnChangeMoveInput.Invoke({0, 1}); }
+};
+
+struct BotScene : bench_scene::PlayScene {
+  float savedStep = engine::Time::fixedDeltaTime();
+  NPBot::ParkourBotManager* bots = nullptr;
+
+  explicit BotScene(int botCount) {
+    engine::Time::SetFixedDeltaTime(kFrame);
+    SceneObject::Create("Stick")->AddComponent<ForwardStick>();
+    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    SceneObject* holder = SceneObject::Create("Bots");
+    holder->AddComponent<NPBot::ParkourAreaManager>();
+    bots = holder->AddComponent<NPBot::ParkourBotManager>();
+    bots->nameDatas = engine::AssetRef<NPBot::NameDatas>("Datas/Bots/NameDatas");
+    bots->botTemplate = engine::AssetRef<NPBot::ParkourBot>("Prefabs/Bots/SkaterBot");
+    bots->minBotNum = botCount;
+    bots->maxBotNum = botCount;
+    bots->startConfigs = {{0, 6, 0}};
+    bots->test = true;
+    bots->testFull = true;
+    holder->AddComponent<SkaterBotManager>();
+    Frame();  // first-frame hooks: the binding subscribes before the world loads
+    StartStages();
+    Settle();
+  }
+  ~BotScene() { engine::Time::SetFixedDeltaTime(savedStep); }
+};
+
+void BM_BotsFrame(benchmark::State& state) {
+  const int botCount = static_cast<int>(state.range(0));
+  BotScene scene(botCount);
+  PlayerS* player = scene.player;
+  engine::NavigationWorld& nav = engine::NavigationWorld::Of(*scene.rt);
+  if (!scene.stages->currentWorld() || !player || !nav.crowd() || !scene.errors.empty()) {
+    state.SkipWithError(scene.errors.empty() ? "the world or its navigation did not load"
+                                             : scene.errors.front().c_str());
+    return;
+  }
+  for (WorldDataS* w : scene.data->Worlds()->Datas()) {
+    for (StageDataS* stage : w->Datas()) stage->SetIsUnlocked(true);
+  }
+  const std::vector<CheckPointS*> route = scene.stages->CheckPoints();
+  auto* gui = KodoExtension::GUI::GUIController::Ins();
+  std::size_t next = 0;
+  int ridden = 0;
+  auto placeAtNextStage = [&] {
+    if (!player->IsAlive) {
+      player->Revive();
+      gui->Close<PlayGUIS>();
+    }
+    scene.gameplay->Go(route[next]);
+    next = (next + 1) % route.size();
+    ridden = 0;
+  };
+  player->Active();
+  placeAtNextStage();
+  // Bots join one per frame; then long enough for every pool to hold what the race needs (each skin
+  // and vehicle model a bot may wear), for paths and tweens.
+  for (int i = 0; i < 12000; ++i) {
+    scene.rt->Frame(kFrame);
+    if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
+  }
+  if (static_cast<int>(scene.bots->createdBots().size()) < botCount) {
+    state.SkipWithError("fewer bots joined than asked for");
+    return;
+  }
+  scene.errors.clear();
+
+  // Frames in which a bot joins dress it (skin and vehicle models from their pools, new ones while the
+  // pools are still filling); counted apart from the others.
+  int joins = 0;
+  const int joinSink = engine::Log::AddSink([&joins](engine::LogLevel, std::string_view line) {
+    if (line.find("bot joined:") != std::string_view::npos) ++joins;
+  });
+  long quietAllocations = 0;
+  double quietFrames = 0;
+  btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::Of(*scene.rt).bullet();
+  dtCrowd* crowd = nav.crowd();
+  double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
+  long allocations = 0;
+  for (auto _ : state) {
+    const int joinsBefore = joins;
+    const long before = bench_support::Allocations();
+    const double t0 = ThreadSeconds();
+    scene.rt->Frame(kFrame);
+    const double t1 = ThreadSeconds();
+    const long made = bench_support::Allocations() - before;
+    allocations += made;
+    if (joins == joinsBefore) {
+      quietAllocations += made;
+      quietFrames += 1;
+    }
+    state.SetIterationTime(t1 - t0);
+    // The raw libraries on the same bodies and agents, outside the frame's timing.
+    const double r0 = ThreadSeconds();
+    bullet.stepSimulation(kFrame, 0);
+    const double r1 = ThreadSeconds();
+    crowd->update(kFrame, nullptr);
+    bulletRaw += r1 - r0;
+    crowdRaw += ThreadSeconds() - r1;
+    frames += t1 - t0;
+    presentBots += static_cast<double>(scene.bots->createdBots().size());
+    if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
+  }
+  engine::Log::RemoveSink(joinSink);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocationsPerFrameWithoutJoin"] =
+      quietFrames > 0 ? static_cast<double>(quietAllocations) / quietFrames : 0;
+  state.counters["bots"] = presentBots / n;
+  state.counters["bulletMicros"] = bulletRaw / n * 1e6;
+  state.counters["crowdMicros"] = crowdRaw / n * 1e6;
+  state.counters["ratio"] = frames / (bulletRaw + crowdRaw);
+  state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
+  if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+}
+
+BENCHMARK(BM_BotsFrame)->Arg(0)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

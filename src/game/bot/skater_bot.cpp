@@ -1,0 +1,97 @@
+#include "game/bot/skater_bot.h"
+
+#include <cmath>
+
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/physics.h"
+#include "game/bot/skater_bot_manager.h"
+#include "game/character/character_animator_b.h"
+#include "game/character/character_graphic_s.h"
+#include "game/character/character_model_s.h"
+
+namespace {
+
+// Both ends of the probe capsule, in the bot's local frame.
+engine::Vector3 ProbeFront(float r, float offsetZ, float length) { return {0, r, offsetZ + length / 2}; }
+engine::Vector3 ProbeBack(float r, float offsetZ, float length) { return {0, r, offsetZ - length / 2}; }
+
+}  // namespace
+
+CharacterAnimatorB* SkaterBot::Animator() const {
+  const CharacterGraphicS* g = graphic.Get();
+  const CharacterModelS* model = g ? g->Character() : nullptr;
+  return model ? model->Animator() : nullptr;
+}
+
+void SkaterBot::OnFirstFrame() {
+  // Kept for the life of the pooled object.
+  if (NPBot::AgentController* c = controller.Get()) {
+    c->OnStartJump.Subscribe(this, &SkaterBot::OnStartJump);
+    c->OnFinishJump.Subscribe(this, &SkaterBot::OnFinishJump);
+  }
+}
+
+void SkaterBot::OnStartJump(float bonusForce) {
+  if (CharacterAnimatorB* a = Animator())
+    a->DoAction(bonusForce > superJumpForce ? ActionType::SupperJump : ActionType::Jump);
+}
+
+void SkaterBot::OnFinishJump() {
+  if (CharacterAnimatorB* a = Animator()) a->DoAction(ActionType::Land);
+}
+
+bool SkaterBot::CheckGround(engine::RaycastHit& hit, float /*fallSpeed*/) {
+  const engine::Transform& t = transform();
+  const float r = groundCastRadius;
+  const engine::Vector3 a = t.TransformPoint(ProbeFront(r, groundOffsetZ, groundCastLength));
+  const engine::Vector3 b = t.TransformPoint(ProbeBack(r, groundOffsetZ, groundCastLength));
+  return engine::Physics::CapsuleCast(a, b, std::max(r - 0.1f, 0.01f), engine::Vector3::Down(), 1.0f,
+                                      groundLayer, hit);
+}
+
+bool SkaterBot::CheckFront(engine::RaycastHit& hit) {
+  const engine::Transform& t = transform();
+  const engine::Vector3 origin =
+      t.TransformPoint(ProbeFront(groundCastRadius, groundOffsetZ, groundCastLength));
+  return engine::Physics::Raycast(origin, t.forward(), groundCastRadius + frontCheckDistance, groundLayer,
+                                  hit);
+}
+
+void SkaterBot::OnConnected() {
+  CharacterGraphicS* g = graphic.Get();
+  if (!g) return;
+  g->ChangeModel(SkaterBotManager::GetRandomSkinData());
+  g->ChangeVehicle(SkaterBotManager::GetRandomBikeData());
+}
+
+void SkaterBot::Calculation() {
+  CharacterGraphicS* g = graphic.Get();
+  NPBot::AgentController* c = controller.Get();
+  if (!isAlive || !g || !c) return;
+  const engine::Quaternion target = c->GetTargetLook();
+  const engine::Quaternion current = transform().rotation();
+  const float turn = engine::mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
+  const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
+  steeringAngle = sign * engine::Quaternion::Angle(target, current);
+  rotateAngle = 30;
+  angleWeight = engine::mathf::Clamp(steeringAngle, -rotateAngle, rotateAngle) / rotateAngle;
+  isMoving = c->IsMoving() || c->isDoingOffMeshLink() || IsSuiciding;
+  g->SetMoveSpeed(isMoving ? 1.0f : 0.0f);
+  if (CharacterAnimatorB* a = Animator()) {
+    a->targetAngle = angleWeight;
+    a->targetGroundWeight = c->isDoingOffMeshLink() ? 0.0f : 1.0f;
+  }
+}
+
+void SkaterBot::Die() {
+  NPBot::ParkourBot::Die();
+  if (CharacterAnimatorB* a = Animator(); a && a->CurrentState != AnimationState::Die)
+    a->SwitchState(AnimationState::Die);
+}
+
+void SkaterBot::Revive() {
+  NPBot::ParkourBot::Revive();
+  if (CharacterAnimatorB* a = Animator(); a && a->CurrentState != AnimationState::Drive)
+    a->SwitchState(AnimationState::Drive);
+}

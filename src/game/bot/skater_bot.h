@@ -1,0 +1,58 @@
+#pragma once
+// The opponent the player sees: a parkour bot dressed like a player (a random skin on a random vehicle
+// at each connection), probing ground and walls with casts, leaning into turns, jumping and landing
+// with the rider's own animations.
+#include "engine/assets/type_registry.h"
+#include "engine/core/object.h"
+#include "engine/physics/layer_mask.h"
+#include "game/character/character_graphic_s.h"
+#include "npbot/bot/parkour_bot.h"
+
+class CharacterAnimatorB;
+
+class SkaterBot : public NPBot::ParkourBot {
+ public:
+  engine::Ref<CharacterGraphicS> graphic;
+  /// Link jumps with a bonus force above this play the super jump.
+  float superJumpForce = 0;
+  /// Forward offset of the probe shape's centre, local units.
+  float groundOffsetZ = 0;
+  /// Length of the probe capsule along the bot's forward axis.
+  float groundCastLength = -20;
+  /// Radius of the probe capsule, and its height above the bot's origin.
+  float groundCastRadius = 0.3f;
+  /// Reach of the wall probe beyond the capsule radius.
+  float frontCheckDistance = 0.5f;
+  engine::LayerMask groundLayer;
+
+  // Steering, computed every frame.
+  float steeringAngle = 0;
+  float rotateAngle = 30;
+  float angleWeight = 0;
+  bool isMoving = false;
+
+  bool CheckGround(engine::RaycastHit& hit, float fallSpeed) override;
+  bool CheckFront(engine::RaycastHit& hit) override;
+  void OnConnected() override;
+  void Calculation() override;
+  void Die() override;
+  void Revive() override;
+
+  void OnFirstFrame() override;
+
+  static void Reflect(engine::TypeBuilder<SkaterBot>& t) {
+    NPBot::ParkourBot::Reflect(t);
+    t.Field("graphic", &SkaterBot::graphic)
+        .Field("superJumpForce", &SkaterBot::superJumpForce)
+        .Field("groundOffsetZ", &SkaterBot::groundOffsetZ)
+        .Field("groundCastLength", &SkaterBot::groundCastLength)
+        .Field("groundCastRadius", &SkaterBot::groundCastRadius)
+        .Field("frontCheckDistance", &SkaterBot::frontCheckDistance)
+        .Field("groundLayer", &SkaterBot::groundLayer);
+  }
+
+ private:
+  CharacterAnimatorB* Animator() const;
+  void OnStartJump(float bonusForce);
+  void OnFinishJump();
+};

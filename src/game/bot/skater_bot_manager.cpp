@@ -1,0 +1,121 @@
+#include "game/bot/skater_bot_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/physics/physics.h"
+#include "game/datas/list_shop_data.h"
+#include "game/datas/shop_data.h"
+#include "game/datas/skin_data.h"
+#include "game/datas/stage/list_world_data.h"
+#include "game/datas/stage/world_data.h"
+#include "game/datas/vehicle_data.h"
+#include "game/managers/data_manager_s.h"
+#include "game/managers/gameplay_manager_s.h"
+#include "game/stage/check_point_s.h"
+#include "game/stage/stage_manager_s.h"
+#include "game/stage/stage_s.h"
+#include "game/stage/world_manager_s.h"
+#include "npbot/area/parkour_area.h"
+#include "npbot/area/parkour_area_manager.h"
+#include "npbot/manager/parkour_bot_manager.h"
+
+namespace {
+
+constexpr int kPlayerLayer = 9;
+
+}  // namespace
+
+void SkaterBotManager::SetUp() {
+  // Bots pose as online riders: the player rides through them.
+  engine::Physics::IgnoreLayerCollision(kPlayerLayer, kBotLayer, true);
+}
+
+void SkaterBotManager::OnFirstFrame() {
+  StartRoutine(WaitDataLoaded());
+  playerProfile = std::make_shared<NPBot::ProfileData>(DataManagerS::UserName(), 0, true);
+  if (NPBot::ParkourBotManager* bots = NPBot::ParkourBotManager::Ins()) {
+    bots->Initialize(playerProfile);
+  } else {
+    engine::Log::Error("SkaterBotManager: no ParkourBotManager in the scene; no bots will race");
+  }
+  CheckPointS::OnUnlockStage.Subscribe(this, [this](StageDataS*) { OnUnlockStage(); });
+  GameplayManagerS::OnResetGame.Subscribe(this, [this] { UpdateProgress(); });
+  DataManagerS::OnUpdateUserName.Subscribe(this, [this](const std::string& name) {
+    if (playerProfile) playerProfile->Name = name;
+  });
+  StageManagerS::OnLoadWorldStart.Subscribe(this, [this] { OnLoadWorldStart(); });
+  StageManagerS::OnLoadWorldComplete.Subscribe(this,
+                                               [this](WorldDataS* world) { OnLoadWorldComplete(world); });
+}
+
+engine::Routine SkaterBotManager::WaitDataLoaded() {
+  auto loaded = [] {
+    const DataManagerS* data = DataManagerS::Ins();
+    return data && data->IsLoaded();
+  };
+  co_await engine::WaitUntil(loaded);
+  UpdateProgress();
+}
+
+void SkaterBotManager::UpdateProgress() {
+  const DataManagerS* data = DataManagerS::Ins();
+  if (!playerProfile || !data || !data->Worlds()) return;
+  playerProfile->SetStage(data->Worlds()->GetLastUnlockedStageIndex());
+}
+
+void SkaterBotManager::OnUnlockStage() {
+  UpdateProgress();
+  if (NPBot::ParkourBotManager* bots = NPBot::ParkourBotManager::Ins()) bots->UpdateConfigs();
+}
+
+void SkaterBotManager::OnLoadWorldStart() {
+  if (NPBot::ParkourBotManager* bots = NPBot::ParkourBotManager::Ins()) {
+    bots->IsOn = false;
+    bots->ClearBots();
+  }
+  if (NPBot::ParkourAreaManager* areas = NPBot::ParkourAreaManager::Ins()) areas->ClearAreas();
+}
+
+void SkaterBotManager::OnLoadWorldComplete(WorldDataS* world) {
+  NPBot::ParkourAreaManager* areas = NPBot::ParkourAreaManager::Ins();
+  NPBot::ParkourBotManager* bots = NPBot::ParkourBotManager::Ins();
+  const StageManagerS* stages = StageManagerS::Ins();
+  const WorldManagerS* loaded = stages ? stages->currentWorld() : nullptr;
+  if (!areas || !bots || !loaded) return;
+  for (const engine::Ref<StageS>& ref : loaded->stages) {
+    const StageS* stage = ref.Get();
+    engine::SceneObject* map = stage ? stage->DynamicMap() : nullptr;
+    NPBot::ParkourArea* area = map ? map->GetComponent<NPBot::ParkourArea>() : nullptr;
+    if (area) areas->AddArea(area);
+  }
+  bots->IsOn = true;
+  const DataManagerS* data = DataManagerS::Ins();
+  const StageS* first = loaded->stages.empty() ? nullptr : loaded->stages.front().Get();
+  if (data && data->Worlds() && first && first->Data.Get())
+    areas->FirstAreaIndex = data->Worlds()->GetIndex(first->Data.Get()->ID);
+  (void)world;
+}
+
+ShopDataS* SkaterBotManager::Deal(std::vector<ShopDataS*>& deck, const std::vector<ShopDataS*>& catalogue) {
+  if (deck.empty()) deck = catalogue;
+  if (deck.empty()) return nullptr;
+  const int i = engine::Random::Range(0, static_cast<int>(deck.size()));
+  ShopDataS* picked = deck[static_cast<std::size_t>(i)];
+  deck.erase(deck.begin() + i);
+  return picked;
+}
+
+SkinDataS* SkaterBotManager::GetRandomSkinData() {
+  SkaterBotManager* self = Ins();
+  const DataManagerS* data = DataManagerS::Ins();
+  if (!self || !data || !data->ShopSkins()) return nullptr;
+  return dynamic_cast<SkinDataS*>(self->Deal(self->cloneSkinDatas, data->ShopSkins()->Datas()));
+}
+
+VehicleDataS* SkaterBotManager::GetRandomBikeData() {
+  SkaterBotManager* self = Ins();
+  const DataManagerS* data = DataManagerS::Ins();
+  if (!self || !data || !data->BikeDatas()) return nullptr;
+  return dynamic_cast<VehicleDataS*>(self->Deal(self->cloneBikeDatas, data->BikeDatas()->Datas()));
+}
