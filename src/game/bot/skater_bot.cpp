@@ -18,6 +18,12 @@ engine::Vector3 ProbeBack(float r, float offsetZ, float length) { return {0, r, 
 
 }  // namespace
 
+float SkaterBot::SteeringAngle(engine::Quaternion current, engine::Quaternion target) {
+  const float turn = engine::mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
+  const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
+  return sign * engine::Quaternion::Angle(target, current);
+}
+
 CharacterAnimatorB* SkaterBot::Animator() const {
   const CharacterGraphicS* g = graphic.Get();
   const CharacterModelS* model = g ? g->Character() : nullptr;
@@ -69,11 +75,7 @@ void SkaterBot::Calculation() {
   CharacterGraphicS* g = graphic.Get();
   NPBot::AgentController* c = controller.Get();
   if (!isAlive || !g || !c) return;
-  const engine::Quaternion target = c->GetTargetLook();
-  const engine::Quaternion current = transform().rotation();
-  const float turn = engine::mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
-  const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
-  steeringAngle = sign * engine::Quaternion::Angle(target, current);
+  steeringAngle = SteeringAngle(transform().rotation(), c->GetTargetLook());
   rotateAngle = 30;
   angleWeight = engine::mathf::Clamp(steeringAngle, -rotateAngle, rotateAngle) / rotateAngle;
   isMoving = c->IsMoving() || c->isDoingOffMeshLink() || IsSuiciding;

@@ -4,6 +4,7 @@
 // with the rider's own animations.
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/layer_mask.h"
 #include "game/character/character_graphic_s.h"
 #include "npbot/bot/parkour_bot.h"
@@ -30,6 +31,10 @@ class SkaterBot : public NPBot::ParkourBot {
   float rotateAngle = 30;
   float angleWeight = 0;
   bool isMoving = false;
+
+  /// Signed angle, degrees, from the body's rotation to the one the path wants: the angle between the
+  /// two, positive when the shorter turn of the heading is positive.
+  static float SteeringAngle(engine::Quaternion current, engine::Quaternion target);
 
   bool CheckGround(engine::RaycastHit& hit, float fallSpeed) override;
   bool CheckFront(engine::RaycastHit& hit) override;

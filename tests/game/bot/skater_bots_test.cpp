@@ -1,0 +1,153 @@
+// The opponents bound to the game: areas follow the loaded world, the player's profile follows the
+// stored progress and name, bots wear the catalogues' skins and vehicles dealt like cards, and a bot
+// leans by the signed angle of its turn.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/store/memory_settings_store.h"
+#include "game/bot/skater_bot.h"
+#include "game/bot/skater_bot_manager.h"
+#include "game/datas/skin_data.h"
+#include "game/datas/stage/list_world_data.h"
+#include "game/datas/stage/stage_data.h"
+#include "game/datas/stage/world_data.h"
+#include "game/datas/vehicle_data.h"
+#include "game/install.h"
+#include "game/managers/data_manager_s.h"
+#include "game/stage/check_point_s.h"
+#include "game/stage/stage_manager_s.h"
+#include "npbot/area/parkour_area_manager.h"
+#include "npbot/manager/parkour_bot_manager.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::SceneObject;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SkaterBotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::Install();
+    engine::SettingsStore::SetCurrent(&store_);
+    engine::Log::SetStderr(false);
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+      // This scene has no rider for the stage manager to place.
+      if (level == engine::LogLevel::Error && line.find("GameplayManagerS") == std::string_view::npos)
+        errors_.emplace_back(line);
+    });
+    rt_ = std::make_unique<engine::Runtime>();
+  }
+  void TearDown() override {
+    rt_.reset();
+    engine::Log::RemoveSink(sink_);
+    engine::Log::SetStderr(true);
+    engine::SettingsStore::SetCurrent(nullptr);
+  }
+
+  // The scene's bot managers with three bots kept present, and the catalogues loaded.
+  void MakeScene() {
+    data_ = SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
+    SceneObject* holder = SceneObject::Create("Bots");
+    areas_ = holder->AddComponent<NPBot::ParkourAreaManager>();
+    bots_ = holder->AddComponent<NPBot::ParkourBotManager>();
+    bots_->nameDatas = engine::AssetRef<NPBot::NameDatas>("Datas/Bots/NameDatas");
+    bots_->botTemplate = engine::AssetRef<NPBot::ParkourBot>("Prefabs/Bots/SkaterBot");
+    bots_->minBotNum = 3;
+    bots_->maxBotNum = 3;
+    bots_->startConfigs = {{0, 2, 0}};
+    skaters_ = holder->AddComponent<SkaterBotManager>();
+    ASSERT_TRUE(FramesUntil([&] { return data_->IsLoaded(); }, 600));
+  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) {
+      rt_->resources().FinishReadsInFlight();
+      rt_->Frame(kFrame);
+    }
+    return done();
+  }
+  bool Loaded() const { return stages_ && stages_->IsInitilized() && !stages_->IsLoadingWorld(); }
+
+  engine::MemorySettingsStore store_;
+  std::vector<std::string> errors_;
+  int sink_ = 0;
+  std::unique_ptr<engine::Runtime> rt_;
+  DataManagerS* data_ = nullptr;
+  StageManagerS* stages_ = nullptr;
+  NPBot::ParkourAreaManager* areas_ = nullptr;
+  NPBot::ParkourBotManager* bots_ = nullptr;
+  SkaterBotManager* skaters_ = nullptr;
+};
+
+TEST_F(SkaterBotsTest, AreasAndBotsFollowTheLoadedWorldAndTheProgress) {
+  MakeScene();
+  stages_ = SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
+  ASSERT_TRUE(FramesUntil([&] { return Loaded(); }, 2000));
+  EXPECT_EQ(areas_->TotalArea(), 6);
+  EXPECT_EQ(areas_->FirstAreaIndex, 0);
+  ASSERT_TRUE(FramesUntil([&] { return bots_->createdBots().size() == 3; }, 10));
+
+  // A checkpoint that unlocks the fourth stage moves the player's profile there.
+  StageDataS* fourth = data_->Worlds()->Datas()[0]->Datas()[3];
+  fourth->SetIsUnlocked(true);
+  CheckPointS::OnUnlockStage.Invoke(fourth);
+  ASSERT_NE(skaters_->playerProfile, nullptr);
+  EXPECT_EQ(skaters_->playerProfile->Stage(), 3);
+  DataManagerS::SetUserName("Kai");
+  EXPECT_EQ(skaters_->playerProfile->Name, "Kai");
+
+  // The next world: bots and areas go as the load starts and come back with its stages.
+  stages_->Go("canyon_run_1");
+  ASSERT_TRUE(FramesUntil([&] { return stages_->IsLoadingWorld(); }, 5));
+  EXPECT_FALSE(bots_->IsOn);
+  EXPECT_TRUE(bots_->createdBots().empty());
+  EXPECT_EQ(areas_->TotalArea(), 0);
+  ASSERT_TRUE(FramesUntil([&] { return !stages_->IsLoadingWorld(); }, 2000));
+  EXPECT_EQ(areas_->TotalArea(), 6);
+  EXPECT_EQ(areas_->FirstAreaIndex, 6);
+  ASSERT_TRUE(FramesUntil([&] { return bots_->createdBots().size() == 3; }, 10));
+  for (const auto& bot : bots_->createdBots()) {
+    ASSERT_NE(bot.Get(), nullptr);
+    EXPECT_GE(bot->Profile.Stage(), 6);
+    EXPECT_LE(bot->Profile.Stage(), 11);
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(SkaterBotsTest, SkinsAndVehiclesAreDealtLikeCards) {
+  MakeScene();
+  const std::size_t skins = data_->ShopSkins()->Datas().size();
+  const std::size_t vehicles = data_->BikeDatas()->Datas().size();
+  ASSERT_GE(skins, 2u);
+  std::set<const SkinDataS*> dealtSkins;
+  for (std::size_t i = 0; i < skins; ++i) dealtSkins.insert(SkaterBotManager::GetRandomSkinData());
+  EXPECT_EQ(dealtSkins.size(), skins);
+  EXPECT_EQ(dealtSkins.count(nullptr), 0u);
+  std::set<const VehicleDataS*> dealtVehicles;
+  for (std::size_t i = 0; i < vehicles; ++i) dealtVehicles.insert(SkaterBotManager::GetRandomBikeData());
+  EXPECT_EQ(dealtVehicles.size(), vehicles);
+  // A new round starts once every card is out.
+  EXPECT_NE(SkaterBotManager::GetRandomSkinData(), nullptr);
+}
+
+TEST(SkaterBotSteeringTest, TheLeanFollowsTheShorterTurn) {
+  struct Case {
+    float heading, target, angle;
+  } cases[] = {{0, 45, 45}, {90, 75, -15}, {350, 10, 20}, {10, 350, -20}, {30, 30, 0}};
+  for (const Case& c : cases) {
+    const float a =
+        SkaterBot::SteeringAngle(Quaternion::Euler(0, c.heading, 0), Quaternion::Euler(0, c.target, 0));
+    EXPECT_NEAR(a, c.angle, 0.05f) << c.heading << " -> " << c.target;
+  }
+}
+
+}  // namespace
