@@ -3,6 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh_build_input.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics.h"
 #include "game/datas/list_shop_data.h"
 #include "game/datas/shop_data.h"
@@ -16,6 +19,7 @@
 #include "game/stage/stage_manager_s.h"
 #include "game/stage/stage_s.h"
 #include "game/stage/world_manager_s.h"
+#include "npbot/area/area_point_group.h"
 #include "npbot/area/parkour_area.h"
 #include "npbot/area/parkour_area_manager.h"
 #include "npbot/manager/parkour_bot_manager.h"
@@ -23,6 +27,22 @@
 namespace {
 
 constexpr int kPlayerLayer = 9;
+// How far an entry point may lie from the mesh and still count as on it, metres.
+constexpr float kEntrySearch = 1.0f;
+
+bool EntryOnMesh(NPBot::ParkourArea& area, const engine::NavigationWorld& nav) {
+  const NPBot::AreaPointGroup* entry = area.FirstPointGroup.Get();
+  // A missing entry is the bots' own to report and skip.
+  if (!entry || entry->Points.empty()) return true;
+  // No bot is in a world that has just loaded: its pieces are switched off, so switch them on to look.
+  area.EnableNavigation(true);
+  bool found = false;
+  for (const engine::Ref<engine::Transform>& point : entry->Points) {
+    found = found || (point && nav.SamplePosition(point->position(), kEntrySearch, engine::kNavAllAreas));
+  }
+  area.EnableNavigation(!area.connectedBots().empty());
+  return found;
+}
 
 }  // namespace
 
@@ -83,13 +103,23 @@ void SkaterBotManager::OnLoadWorldComplete(WorldDataS* world) {
   const StageManagerS* stages = StageManagerS::Ins();
   const WorldManagerS* loaded = stages ? stages->currentWorld() : nullptr;
   if (!areas || !bots || !loaded) return;
+  const engine::NavigationWorld* nav = engine::NavigationWorld::Current();
+  const bool hasMesh = nav && nav->mesh();
   for (const engine::Ref<StageS>& ref : loaded->stages) {
     const StageS* stage = ref.Get();
     engine::SceneObject* map = stage ? stage->DynamicMap() : nullptr;
     NPBot::ParkourArea* area = map ? map->GetComponent<NPBot::ParkourArea>() : nullptr;
-    if (area) areas->AddArea(area);
+    if (!area) continue;
+    // A stage whose route the mesh does not hold is left without bots rather than with bots that stand.
+    if (hasMesh && !area->Skip && !EntryOnMesh(*area, *nav)) {
+      area->Skip = true;
+      engine::Log::Error("SkaterBotManager: the route of \"" + map->name() +
+                         "\" starts off the navigation mesh; bots skip that stage");
+    }
+    areas->AddArea(area);
   }
-  bots->IsOn = true;
+  // Without a mesh no bot could move: the world stays empty (the stage manager has said why).
+  bots->IsOn = hasMesh;
   const DataManagerS* data = DataManagerS::Ins();
   const StageS* first = loaded->stages.empty() ? nullptr : loaded->stages.front().Get();
   if (data && data->Worlds() && first && first->Data.Get())

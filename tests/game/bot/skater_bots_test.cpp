@@ -12,6 +12,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/store/memory_settings_store.h"
 #include "game/bot/skater_bot.h"
 #include "game/bot/skater_bot_manager.h"
@@ -24,6 +26,7 @@
 #include "game/managers/data_manager_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "npbot/area/parkour_area.h"
 #include "npbot/area/parkour_area_manager.h"
 #include "npbot/manager/parkour_bot_manager.h"
 
@@ -121,6 +124,29 @@ TEST_F(SkaterBotsTest, AreasAndBotsFollowTheLoadedWorldAndTheProgress) {
     EXPECT_LE(bot->Profile.Stage(), 11);
   }
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A stage whose surface is gone from the mesh (it could not be built) gets no bots; the others keep theirs.
+TEST_F(SkaterBotsTest, AStageOffTheMeshIsSkippedByTheBots) {
+  MakeScene();
+  stages_ = SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
+  ASSERT_TRUE(FramesUntil([&] { return Loaded(); }, 2000));
+  SceneObject* second = stages_->currentWorld()->stages[1]->DynamicMap();
+  ASSERT_NE(second, nullptr);
+  std::vector<engine::NavMeshSurface*> surfaces;
+  second->GetComponentsInChildren<engine::NavMeshSurface>(surfaces, true);
+  ASSERT_FALSE(surfaces.empty());
+  for (engine::NavMeshSurface* s : surfaces) SceneObject::Destroy(s);
+  rt_->Frame(kFrame);
+  ASSERT_TRUE(engine::NavigationWorld::Of(*rt_).Rebuild().built);
+  errors_.clear();
+  StageManagerS::OnLoadWorldStart.Invoke();
+  StageManagerS::OnLoadWorldComplete.Invoke(stages_->currentWorldData());
+  ASSERT_EQ(areas_->TotalArea(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(areas_->Areas()[i]->Skip, i == 1) << "stage " << i;
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("Neon City 2 Dynamic"), std::string::npos) << errors_[0];
+  EXPECT_TRUE(bots_->IsOn);
 }
 
 TEST_F(SkaterBotsTest, SkinsAndVehiclesAreDealtLikeCards) {
