@@ -63,6 +63,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 WIDTH = 12.0
 GROUND = 8  # physics layer of everything ridden on
+BOT_PAD = 11  # physics layer of the bots' boost pads; the bots' bodies (layer 10) meet nothing else
 
 WORLDS = [
     {
@@ -526,8 +527,12 @@ class StageBuilder:
     def obj_speed(self, seg, at, x=0.0):
         o = {"name": self.name(seg.index, "Speed Pad"), "position": vec(seg.at(at, x)),
              "components": [box_collider((3, 1.2, 3), (0, 0.6, 0), trigger=True),
-                            {"type": "SpeedBoost", "boostMax": True}, {"type": "BotBoostSpeed"}],
-             "children": [shape("Pad", "Box", (0, 0.02, 0), (3, 0.04, 3), "Materials/Course Pillar")]
+                            {"type": "SpeedBoost", "boostMax": True}],
+             # The bots' own pad: the only thing on the layer that the bots' bodies meet.
+             "children": [{"name": "Bot Pad", "layer": BOT_PAD,
+                           "components": [box_collider((3, 1.2, 3), (0, 0.6, 0), trigger=True),
+                                          {"type": "BotBoostSpeed"}]},
+                          shape("Pad", "Box", (0, 0.02, 0), (3, 0.04, 3), "Materials/Course Pillar")]
              + [chevron(f"Chevron {k}", (0, 0.05, -0.8 + 0.8 * k), "#3AF0FFFF") for k in range(3)]}
         if seg.tilt():
             o["rotation"] = seg.tilt()

@@ -212,7 +212,8 @@ class RoutePlanTest(unittest.TestCase):
             with self.subTest(what):
                 self.assertTrue(any(what in n and "Reset" not in n for n in ignored), ignored)
         pad = next(o for o in part["children"] if "Speed Pad" in o["name"])
-        self.assertIn("BotBoostSpeed", [c["type"] for c in pad["components"]])
+        bot_pad = next(c for c in pad["children"] if any(k["type"] == "BotBoostSpeed" for k in c["components"]))
+        self.assertEqual(bot_pad["layer"], 11)  # the one layer the bots' bodies meet
 
     def test_groups_make_way_for_hazards_on_their_lanes(self):
         # Spikes and a hidden trap 2 m past the gap's landing, where the group after the gap would stand:

@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_mesh_build_input.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "game/datas/list_shop_data.h"
 #include "game/datas/shop_data.h"
 #include "game/datas/skin_data.h"
@@ -47,8 +48,11 @@ bool EntryOnMesh(NPBot::ParkourArea& area, const engine::NavigationWorld& nav) {
 }  // namespace
 
 void SkaterBotManager::SetUp() {
-  // Bots pose as online riders: the player rides through them.
-  engine::Physics::IgnoreLayerCollision(kPlayerLayer, kBotLayer, true);
+  // Bots pose as online riders: the player rides through them, and they meet nothing but their own
+  // pads, so their moving bodies cost no contact pairs with the course, its triggers or each other.
+  for (int layer = 0; layer < engine::PhysicsWorld::kLayerCount; ++layer)
+    engine::Physics::IgnoreLayerCollision(kBotLayer, layer, layer != kBotPadLayer);
+  engine::Physics::IgnoreLayerCollision(kPlayerLayer, kBotPadLayer, true);
 }
 
 void SkaterBotManager::OnFirstFrame() {

@@ -17,6 +17,8 @@ class SkaterBotManager : public KodoExtension::Singleton<SkaterBotManager> {
  public:
   /// Layer of the bots' bodies: they pass through the player and are never hit by his casts.
   static constexpr int kBotLayer = 10;
+  /// Layer of the bots' boost pads, the only layer the bots' bodies meet.
+  static constexpr int kBotPadLayer = 11;
 
   std::shared_ptr<NPBot::ProfileData> playerProfile;
   std::vector<ShopDataS*> cloneSkinDatas;

@@ -14,6 +14,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/store/memory_settings_store.h"
 #include "game/bot/skater_bot.h"
 #include "game/bot/skater_bot_manager.h"
@@ -26,8 +27,11 @@
 #include "game/managers/data_manager_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "kodo/pool/pool_objects.h"
 #include "npbot/area/parkour_area.h"
 #include "npbot/area/parkour_area_manager.h"
+#include "npbot/bot/agent_controller.h"
+#include "npbot/bot/bot_boost_speed.h"
 #include "npbot/manager/parkour_bot_manager.h"
 
 namespace {
@@ -147,6 +151,30 @@ TEST_F(SkaterBotsTest, AStageOffTheMeshIsSkippedByTheBots) {
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("Neon City 2 Dynamic"), std::string::npos) << errors_[0];
   EXPECT_TRUE(bots_->IsOn);
+}
+
+// Bots meet nothing but their own pads: a pad on the bots' pad layer boosts a bot that rides into it.
+TEST_F(SkaterBotsTest, ABotPadBoostsABotOnTheLayerItsBodyMeets) {
+  MakeScene();
+  const NPBot::ParkourBot* prototype = engine::AssetRef<NPBot::ParkourBot>("Prefabs/Bots/SkaterBot").Get();
+  ASSERT_NE(prototype, nullptr);
+  NPBot::ParkourBot* bot = KodoExtension::PoolObjects::Ins()->Spawn(prototype);
+  ASSERT_NE(bot, nullptr);
+  NPBot::AgentController* controller = bot->controller.Get();
+  ASSERT_NE(controller, nullptr);
+  controller->SetSpeed(10);
+  SceneObject* pad = SceneObject::Create("Bot Pad");
+  pad->SetLayer(SkaterBotManager::kBotPadLayer);
+  pad->transform().SetPosition({0, 0, 20});
+  auto* volume = pad->AddComponent<engine::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = {3, 2, 3};
+  pad->AddComponent<NPBot::BotBoostSpeed>();
+  FramesUntil([] { return false; }, 3);
+  EXPECT_FLOAT_EQ(controller->MaxSpeed(), 10);
+  bot->transform().SetPosition({0, 0, 20});
+  FramesUntil([] { return false; }, 3);
+  EXPECT_FLOAT_EQ(controller->MaxSpeed(), 10 + controller->maxBoostSpeed);
 }
 
 TEST_F(SkaterBotsTest, SkinsAndVehiclesAreDealtLikeCards) {
