@@ -8,10 +8,8 @@
 // stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
 // crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
 // frame). /0 is the same ride without opponents: the difference is what the bots cost.
-#include <benchmark/benchmark.h>
-#include <time.h>
-
 #include <DetourCrowd.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -40,12 +38,8 @@
 
 namespace {
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 using bench_scene::kFrame;
+using bench_scene::ThreadSeconds;
 using engine::SceneObject;
 constexpr int kRideFrames = 360;
 
@@ -90,29 +84,15 @@ void BM_BotsFrame(benchmark::State& state) {
                                              : scene.errors.front().c_str());
     return;
   }
-  for (WorldDataS* w : scene.data->Worlds()->Datas()) {
-    for (StageDataS* stage : w->Datas()) stage->SetIsUnlocked(true);
-  }
-  const std::vector<CheckPointS*> route = scene.stages->CheckPoints();
-  auto* gui = KodoExtension::GUI::GUIController::Ins();
-  std::size_t next = 0;
-  int ridden = 0;
-  auto placeAtNextStage = [&] {
-    if (!player->IsAlive) {
-      player->Revive();
-      gui->Close<PlayGUIS>();
-    }
-    scene.gameplay->Go(route[next]);
-    next = (next + 1) % route.size();
-    ridden = 0;
-  };
+  bench_scene::StageCycler ride{scene, scene.stages->CheckPoints()};
+  ride.UnlockAll();
   player->Active();
-  placeAtNextStage();
+  ride.PlaceAtNext();
   // Bots join one per frame; then long enough for every pool to hold what the race needs (each skin
   // and vehicle model a bot may wear), for paths and tweens.
   for (int i = 0; i < 12000; ++i) {
     scene.rt->Frame(kFrame);
-    if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
+    if (!player->IsAlive || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   if (static_cast<int>(scene.bots->createdBots().size()) < botCount) {
     state.SkipWithError("fewer bots joined than asked for");
@@ -154,7 +134,7 @@ void BM_BotsFrame(benchmark::State& state) {
     crowdRaw += ThreadSeconds() - r1;
     frames += t1 - t0;
     presentBots += static_cast<double>(scene.bots->createdBots().size());
-    if (!player->IsAlive || ++ridden >= kRideFrames) placeAtNextStage();
+    if (!player->IsAlive || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   engine::Log::RemoveSink(joinSink);
   const double n = static_cast<double>(state.iterations());

@@ -14,7 +14,6 @@
 // the dynamic parts, movingShare of timed frames in which the rider was moving, metres ridden per
 // timed frame, physics ticks per frame.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -80,14 +79,9 @@
 
 namespace {
 
-// CPU seconds of this thread: the frame's work, not the time other processes took the core.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 using bench_scene::kFrame;
 using bench_scene::kGround;
+using bench_scene::ThreadSeconds;
 using engine::SceneObject;
 using engine::Vector3;
 constexpr int kEachKind = 20;
@@ -295,26 +289,15 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
       checkPoints.begin(), checkPoints.begin() + static_cast<std::ptrdiff_t>(
                                                      denseStages ? std::min(denseStages, checkPoints.size())
                                                                  : checkPoints.size()));
-  auto* gui = KodoExtension::GUI::GUIController::Ins();
-  std::size_t next = 0;
-  int ridden = 0;
+  bench_scene::StageCycler ride{scene, route};
   auto placeAtNextStage = [&] {
-    if (!player->IsAlive) {
-      player->Revive();
-      gui->Close<PlayGUIS>();
-    }
-    scene.gameplay->Go(route[next]);
-    next = (next + 1) % route.size();
-    ridden = 0;
+    ride.PlaceAtNext();
     for (ShipS* ship : ships) {
       ship->ResetPosition();
       ship->Go();
     }
   };
-  // Every stage unlocked: a checkpoint reached on the ride neither rewards nor pauses the game.
-  for (WorldDataS* w : scene.data->Worlds()->Datas()) {
-    for (StageDataS* stage : w->Datas()) stage->SetIsUnlocked(true);
-  }
+  ride.UnlockAll();
   for (int i = 0; i < 30; ++i) scene.Frame();  // first-frame hooks of what was added
   player->Active();
   placeAtNextStage();
@@ -331,12 +314,12 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
     const Vector3 after = player->transform().position();
     if (player->isMoving) moving += 1;
     metres += Vector3::Distance(before, after);
-    const float startY = route[(next + route.size() - 1) % route.size()]->transform().position().y;
+    const float startY = route[(ride.next + route.size() - 1) % route.size()]->transform().position().y;
     if (engine::Time::timeScale() != 1) {
       state.SkipWithError("something paused the game during the ride");
       return;
     }
-    if (!player->IsAlive || after.y < startY - 8 || ++ridden >= kRideFrames) placeAtNextStage();
+    if (!player->IsAlive || after.y < startY - 8 || ++ride.ridden >= kRideFrames) placeAtNextStage();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["levelObjects"] = levelObjects;

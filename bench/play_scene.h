@@ -3,6 +3,9 @@
 // the authored player, boosters, cameras, the theme with the world floor and the deadly volume under
 // it, input; no screens, services or opponents. The catalogues are loaded when it is made; the stage
 // manager is the caller's (its first load is what some benchmarks time).
+#include <time.h>
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,19 +22,30 @@
 #include "engine/store/memory_settings_store.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
+#include "game/datas/stage/list_world_data.h"
+#include "game/gui/play_gui_s.h"
 #include "game/input/input_manager_s.h"
 #include "game/install.h"
 #include "game/level/triggers/trap_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
+#include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
 #include "game/theme/theme_manager.h"
 #include "kodo/animation/material_offset_anim.h"
+#include "kodo/gui/gui_controller.h"
 
 namespace bench_scene {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// CPU seconds of this thread: the frame's work, not the time other processes took the core.
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr int kGround = 8;
 
 struct PlayScene {
@@ -108,6 +122,30 @@ struct PlayScene {
   void Settle(int limit = 2000) {
     for (int i = 0; i < limit && (!stages || !stages->IsInitilized() || stages->IsLoadingWorld()); ++i)
       Frame();
+  }
+};
+
+/// Rides `route` stage after stage: PlaceAtNext revives a rider who died and puts him at the start of
+/// the next stage. UnlockAll first, so that a checkpoint reached on the ride neither rewards nor pauses.
+struct StageCycler {
+  PlayScene& scene;
+  std::vector<CheckPointS*> route;
+  std::size_t next = 0;
+  int ridden = 0;
+
+  void UnlockAll() {
+    for (WorldDataS* w : scene.data->Worlds()->Datas()) {
+      for (StageDataS* stage : w->Datas()) stage->SetIsUnlocked(true);
+    }
+  }
+  void PlaceAtNext() {
+    if (!scene.player->IsAlive) {
+      scene.player->Revive();
+      KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
+    }
+    scene.gameplay->Go(route[next]);
+    next = (next + 1) % route.size();
+    ridden = 0;
   }
 };
 
