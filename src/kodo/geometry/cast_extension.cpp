@@ -8,31 +8,29 @@ engine::Vector3 CastExtension::GetStartPoint(const engine::Transform& target, en
   return target.position() + target.right() * offset.x + target.up() * offset.y + target.forward() * offset.z;
 }
 
-const CastResultData& CastExtension::RayCast(const engine::Transform& target, engine::Vector3 direction,
-                                             engine::Vector3 offset, float distance,
-                                             engine::LayerMask layer) {
-  result_.Hit = {};
-  result_.IsHit = engine::Physics::Raycast(
-      GetStartPoint(target, offset), target.TransformDirection(direction), distance, layer, result_.Hit);
-  return result_;
+CastResultData CastExtension::RayCast(const engine::Transform& target, engine::Vector3 direction,
+                                      engine::Vector3 offset, float distance, engine::LayerMask layer) {
+  CastResultData result;
+  result.IsHit = engine::Physics::Raycast(GetStartPoint(target, offset), target.TransformDirection(direction),
+                                          distance, layer, result.Hit);
+  return result;
 }
 
-const CastResultData& CastExtension::SphereCast(const engine::Transform& target, engine::Vector3 direction,
-                                                engine::Vector3 offset, float radius, float distance,
-                                                engine::LayerMask layer) {
-  result_.Hit = {};
-  result_.IsHit =
+CastResultData CastExtension::SphereCast(const engine::Transform& target, engine::Vector3 direction,
+                                         engine::Vector3 offset, float radius, float distance,
+                                         engine::LayerMask layer) {
+  CastResultData result;
+  result.IsHit =
       engine::Physics::SphereCast(GetStartPoint(target, offset), radius, target.TransformDirection(direction),
-                                  distance, layer, result_.Hit);
-  return result_;
+                                  distance, layer, result.Hit);
+  return result;
 }
 
-const CastResultData& CastExtension::RayCast(const engine::Transform& target, const CastConfig& config) {
+CastResultData CastExtension::RayCast(const engine::Transform& target, const CastConfig& config) {
   return RayCast(target, config.Direction, config.StartOffset, config.Distance, config.Layer);
 }
 
-const CastResultData& CastExtension::SphereCast(const engine::Transform& target,
-                                                const SphereCastConfig& config) {
+CastResultData CastExtension::SphereCast(const engine::Transform& target, const SphereCastConfig& config) {
   return SphereCast(target, config.Direction, config.StartOffset, config.Radius, config.Distance,
                     config.Layer);
 }

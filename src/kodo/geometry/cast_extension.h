@@ -1,7 +1,7 @@
 #pragma once
 // Ray and sphere casts from an object's local frame (offset and direction turned into the world by
-// its rotation). Trigger volumes are ignored. Every cast writes the one shared CastResultData and
-// returns it: copy what you need before casting again.
+// its rotation). Trigger volumes are ignored. Each cast returns its own result, so two casts in a row
+// (a probe ahead and one below) never overwrite each other.
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
 #include "engine/physics/layer_mask.h"
@@ -17,19 +17,13 @@ class CastExtension {
   static engine::Vector3 GetStartPoint(const engine::Transform& target, engine::Vector3 offset);
 
   /// `distance` in metres along the local `direction`.
-  static const CastResultData& RayCast(const engine::Transform& target, engine::Vector3 direction,
-                                       engine::Vector3 offset, float distance, engine::LayerMask layer);
-  static const CastResultData& SphereCast(const engine::Transform& target, engine::Vector3 direction,
-                                          engine::Vector3 offset, float radius, float distance,
-                                          engine::LayerMask layer);
-  static const CastResultData& RayCast(const engine::Transform& target, const CastConfig& config);
-  static const CastResultData& SphereCast(const engine::Transform& target, const SphereCastConfig& config);
-
-  /// The latest result.
-  static const CastResultData& Result() { return result_; }
-
- private:
-  static inline CastResultData result_;
+  static CastResultData RayCast(const engine::Transform& target, engine::Vector3 direction,
+                                engine::Vector3 offset, float distance, engine::LayerMask layer);
+  static CastResultData SphereCast(const engine::Transform& target, engine::Vector3 direction,
+                                   engine::Vector3 offset, float radius, float distance,
+                                   engine::LayerMask layer);
+  static CastResultData RayCast(const engine::Transform& target, const CastConfig& config);
+  static CastResultData SphereCast(const engine::Transform& target, const SphereCastConfig& config);
 };
 
 }  // namespace KodoExtension

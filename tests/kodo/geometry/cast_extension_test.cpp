@@ -58,10 +58,9 @@ TEST_F(CastExtensionTest, CastsFromTheLocalFrameHitTheBoxOnTheirMask) {
         Case{"sphere ahead", ahead, 0.5f, 20, onBox, true},
         Case{"sphere short of the box by its radius", ahead, 0.5f, 4.4f, onBox, false}}) {
     SCOPED_TRACE(c.what);
-    const KodoExtension::CastResultData& r =
+    const KodoExtension::CastResultData r =
         c.radius > 0 ? CastExtension::SphereCast(*eye, c.direction, offset, c.radius, c.distance, c.layer)
                      : CastExtension::RayCast(*eye, c.direction, offset, c.distance, c.layer);
-    EXPECT_EQ(&r, &CastExtension::Result()) << "one shared result";
     ASSERT_EQ(r.IsHit, c.hit);
     if (!c.hit) continue;
     EXPECT_EQ(r.Hit.collider, box) << "the trigger in front is ignored";
@@ -79,14 +78,16 @@ TEST_F(CastExtensionTest, AuthoredConfigsCastTheSameWay) {
       config, ctx))
       << ctx.error;
   EXPECT_EQ(config.GizmosColor, engine::Color::White());
+  // Held by reference: a result that a later cast could overwrite would show it here.
   const KodoExtension::CastResultData& sphere = CastExtension::SphereCast(*eye, config);
   ASSERT_TRUE(sphere.IsHit);
   EXPECT_NEAR(sphere.Hit.distance, 4.5f, 1e-2f);
 
   KodoExtension::CastConfig ray = config;
   ray.Distance = 4;
-  EXPECT_FALSE(CastExtension::RayCast(*eye, ray).IsHit) << "the next cast overwrites the last result";
-  EXPECT_FALSE(CastExtension::Result().IsHit);
+  EXPECT_FALSE(CastExtension::RayCast(*eye, ray).IsHit);
+  EXPECT_TRUE(sphere.IsHit) << "a later cast leaves an earlier result as it was";
+  EXPECT_NEAR(sphere.Hit.distance, 4.5f, 1e-2f);
 }
 
 }  // namespace
