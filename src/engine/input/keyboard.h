@@ -7,6 +7,8 @@
 // frame is seen by the next one. The state is process-wide; Reset() clears it (tests, focus loss).
 #include <cstdint>
 
+#include "engine/input/button_states.h"
+
 namespace engine {
 
 // clang-format off
@@ -47,13 +49,9 @@ class Keyboard {
 
  private:
   static constexpr int kCount = static_cast<int>(Key::Count);
-  static bool Valid(Key key) { return static_cast<int>(key) < kCount; }
 
   static inline bool present_ = false;
-  static inline bool held_[kCount] = {};
-  // Frame number at which the edge reads true; 0 for none (frames are numbered from 1).
-  static inline std::uint64_t downFrame_[kCount] = {};
-  static inline std::uint64_t upFrame_[kCount] = {};
+  static inline ButtonStates<kCount> keys_;
 };
 
 }  // namespace engine

@@ -1,48 +1,22 @@
 #include "engine/input/mouse.h"
 
-#include "engine/core/time.h"
-
 namespace engine {
 
 namespace {
 constexpr const char* kNames[] = {"Left", "Right", "Middle"};
-std::uint64_t NextFrame() { return Time::frameCount() + 1; }
-bool IsThisFrame(std::uint64_t stamp) { return stamp != 0 && stamp == Time::frameCount(); }
 }  // namespace
 
-void Mouse::Press(MouseButton button) {
-  if (!Valid(button)) return;
-  const int i = static_cast<int>(button);
-  if (held_[i]) return;
-  held_[i] = true;
-  downFrame_[i] = NextFrame();
-}
+void Mouse::Press(MouseButton button) { buttons_.Press(static_cast<int>(button)); }
 
-void Mouse::Release(MouseButton button) {
-  if (!Valid(button)) return;
-  const int i = static_cast<int>(button);
-  if (!held_[i]) return;
-  held_[i] = false;
-  upFrame_[i] = NextFrame();
-}
+void Mouse::Release(MouseButton button) { buttons_.Release(static_cast<int>(button)); }
 
-bool Mouse::GetButton(MouseButton button) { return Valid(button) && held_[static_cast<int>(button)]; }
+bool Mouse::GetButton(MouseButton button) { return buttons_.Held(static_cast<int>(button)); }
 
-bool Mouse::GetButtonDown(MouseButton button) {
-  return Valid(button) && IsThisFrame(downFrame_[static_cast<int>(button)]);
-}
+bool Mouse::GetButtonDown(MouseButton button) { return buttons_.Down(static_cast<int>(button)); }
 
-bool Mouse::GetButtonUp(MouseButton button) {
-  return Valid(button) && IsThisFrame(upFrame_[static_cast<int>(button)]);
-}
+bool Mouse::GetButtonUp(MouseButton button) { return buttons_.Up(static_cast<int>(button)); }
 
-void Mouse::Reset() {
-  for (int i = 0; i < kCount; ++i) {
-    held_[i] = false;
-    downFrame_[i] = 0;
-    upFrame_[i] = 0;
-  }
-}
+void Mouse::Reset() { buttons_.Reset(); }
 
 const char* MouseButtonName(MouseButton button) {
   const int i = static_cast<int>(button);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/input/button_states.h"
+
 namespace engine {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
@@ -25,12 +27,8 @@ class Mouse {
 
  private:
   static constexpr int kCount = static_cast<int>(MouseButton::Count);
-  static bool Valid(MouseButton b) { return static_cast<int>(b) < kCount; }
 
-  static inline bool held_[kCount] = {};
-  // Frame number at which the edge reads true; 0 for none (frames are numbered from 1).
-  static inline std::uint64_t downFrame_[kCount] = {};
-  static inline std::uint64_t upFrame_[kCount] = {};
+  static inline ButtonStates<kCount> buttons_;
 };
 
 /// "Left", "Right", "Middle"; nullptr outside the enum.
