@@ -8,8 +8,10 @@
 #include "engine/math/quaternion.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/input_manager_s.h"
+#include "game/player/player_s.h"
 
 void HumanRiderController::OnCreate() {
+  rider_ = sceneObject().GetComponent<PlayerS>();
   ControlPositionJoyStick::OnChangeMoveInput.Subscribe(this, &HumanRiderController::OnStick);
 }
 
@@ -34,14 +36,18 @@ void HumanRiderController::OnStick(engine::Vector2 stick) {
   hasSteer_ = true;
 }
 
+bool HumanRiderController::RiderCanAct() const {
+  const PlayerS* rider = rider_.Get();
+  return !rider || (rider->IsActivated() && rider->IsAlive());
+}
+
 void HumanRiderController::FrameTick() {
-  if (const InputManagerS* input = InputManagerS::Ins()) {
-    up_ = input->IsPressingUp;
-    down_ = input->IsPressingDown;
-    if (input->IsPressedJump) pending_.jump = true;
-  } else {
-    up_ = down_ = false;
-  }
+  const InputManagerS* input = InputManagerS::Ins();
+  up_ = input && input->IsPressingUp;
+  down_ = input && input->IsPressingDown;
+  // A space pressed on the death screen must not jump him once he is back.
+  if (!RiderCanAct()) return;
+  if (input && input->IsPressedJump) pending_.jump = true;
   if (engine::Keyboard::present()) {
     using engine::Key;
     using engine::Keyboard;

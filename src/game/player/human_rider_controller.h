@@ -6,7 +6,8 @@
 //
 // The stick vector is raised once per frame (the longest one counts when several areas raise it);
 // when a whole frame passes without one (the play screen is closed) the rider is no longer steered.
-// A missing camera is reported once, and then the rider is not steered at all.
+// A missing camera is reported once, and then the rider is not steered at all. Requests made while
+// the rider on this object cannot act (dead, held still) are dropped, not kept for later.
 #include <cstdint>
 
 #include "engine/assets/type_registry.h"
@@ -17,6 +18,7 @@
 namespace engine {
 class Transform;
 }
+class PlayerS;
 
 class HumanRiderController : public RiderController {
  public:
@@ -36,6 +38,9 @@ class HumanRiderController : public RiderController {
 
  private:
   void OnStick(engine::Vector2 stick);
+  bool RiderCanAct() const;
+
+  engine::Ref<PlayerS> rider_;
 
   engine::Vector2 steer_;
   std::uint64_t steerFrame_ = 0;

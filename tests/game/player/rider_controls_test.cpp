@@ -167,6 +167,22 @@ TEST_F(RiderControlsTest, AJumpPressedWhileNoPhysicsTickRunsIsTakenOnceWhenTheyR
   EXPECT_EQ(player->JumpCount(), 1);
 }
 
+TEST_F(RiderControlsTest, AJumpPressedWhileDeadIsDroppedNotTakenAfterTheRevival) {
+  Place({kFlatLane, 0.05f, -50});
+  ASSERT_TRUE(FramesUntil([&] { return player->HasGroundContact() && player->FallVelocity() < 0; }, 200));
+  player->Die(true);
+  engine::Time::SetTimeScale(0);  // as under the death screen
+  engine::Keyboard::Press(engine::Key::Space);
+  Frames(1);
+  engine::Keyboard::Release(engine::Key::Space);
+  Frames(1);
+  player->Revive();
+  engine::Time::SetTimeScale(1);
+  Frames(10);
+  EXPECT_EQ(player->JumpCount(), 0);
+  EXPECT_FALSE(player->IsJumping());
+}
+
 TEST_F(RiderControlsTest, TheRiderIsNoLongerSteeredOnceTheStickStopsRaisingItsVector) {
   Place({kFlatLane, 0.05f, -80});
   stick->value = {0, 1};
