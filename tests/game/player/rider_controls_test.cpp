@@ -183,6 +183,47 @@ TEST_F(RiderControlsTest, AJumpPressedWhileDeadIsDroppedNotTakenAfterTheRevival)
   EXPECT_FALSE(player->IsJumping());
 }
 
+TEST_F(RiderControlsTest, TheHumanControllerTurnsTheStickByTheCameraYaw) {
+  camera->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));  // looking along +x
+  Place({kFlatLane, 0.05f, -80});
+  stick->value = {0, 1};
+  Frames(60);
+  const Vector3 v = velocity();
+  EXPECT_GT(v.x, 3.0f);
+  EXPECT_NEAR(v.z, 0, 0.5f);
+}
+
+TEST_F(RiderControlsTest, DevelopmentKeysFlyStopAndBoostOnlyWithAKeyboard) {
+  struct Case {
+    const char* name;
+    bool present;
+    engine::Key held, pressed;
+    bool flyingBefore, flyingAfter;
+    float boost;
+  };
+  const float top = configs().MaxBoostSpeed;
+  const Case cases[] = {
+      {"F+1 flies", true, engine::Key::F, engine::Key::Alpha1, false, true, 0},
+      {"F+2 lands", true, engine::Key::F, engine::Key::Alpha2, true, false, 0},
+      {"1 alone does nothing", true, engine::Key::Count, engine::Key::Alpha1, false, false, 0},
+      {"B boosts", true, engine::Key::Count, engine::Key::B, false, false, top},
+      {"no keyboard", false, engine::Key::F, engine::Key::Alpha1, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->ToggleFly(c.flyingBefore);
+    player->SetBoostSpeed(0);
+    engine::Keyboard::SetPresent(c.present);
+    if (c.held != engine::Key::Count) engine::Keyboard::Press(c.held);
+    engine::Keyboard::Press(c.pressed);
+    Frames(2);
+    engine::Keyboard::Reset();
+    EXPECT_EQ(player->IsFlying(), c.flyingAfter);
+    EXPECT_NEAR(player->CurrentBoostSpeed(), c.boost, 0.2f);
+  }
+  engine::Keyboard::SetPresent(false);
+}
+
 TEST_F(RiderControlsTest, TheRiderIsNoLongerSteeredOnceTheStickStopsRaisingItsVector) {
   Place({kFlatLane, 0.05f, -80});
   stick->value = {0, 1};
