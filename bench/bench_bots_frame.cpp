@@ -92,7 +92,7 @@ void BM_BotsFrame(benchmark::State& state) {
   // and vehicle model a bot may wear), for paths and tweens.
   for (int i = 0; i < 12000; ++i) {
     scene.rt->Frame(kFrame);
-    if (!player->IsAlive || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
+    if (!player->IsAlive() || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   if (static_cast<int>(scene.bots->createdBots().size()) < botCount) {
     state.SkipWithError("fewer bots joined than asked for");
@@ -134,7 +134,7 @@ void BM_BotsFrame(benchmark::State& state) {
     crowdRaw += ThreadSeconds() - r1;
     frames += t1 - t0;
     presentBots += static_cast<double>(scene.bots->createdBots().size());
-    if (!player->IsAlive || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
+    if (!player->IsAlive() || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   engine::Log::RemoveSink(joinSink);
   const double n = static_cast<double>(state.iterations());

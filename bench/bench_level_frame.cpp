@@ -312,14 +312,14 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
     state.SetIterationTime(ThreadSeconds() - t0);
     ticks += (engine::Time::fixedTime() - fixedBefore) / kFrame;
     const Vector3 after = player->transform().position();
-    if (player->isMoving) moving += 1;
+    if (player->IsMoving()) moving += 1;
     metres += Vector3::Distance(before, after);
     const float startY = route[(ride.next + route.size() - 1) % route.size()]->transform().position().y;
     if (engine::Time::timeScale() != 1) {
       state.SkipWithError("something paused the game during the ride");
       return;
     }
-    if (!player->IsAlive || after.y < startY - 8 || ++ride.ridden >= kRideFrames) placeAtNextStage();
+    if (!player->IsAlive() || after.y < startY - 8 || ++ride.ridden >= kRideFrames) placeAtNextStage();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["levelObjects"] = levelObjects;

@@ -15,8 +15,10 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/input/control_position_joy_stick.h"
 #include "game/input/input_manager_s.h"
 #include "game/install.h"
+#include "game/player/human_rider_controller.h"
 #include "game/player/player_s.h"
 
 namespace {
@@ -53,7 +55,7 @@ struct RiderCourse {
     engine::SceneObject* camera = engine::SceneObject::Create("Camera");
     player = engine::Instantiate(*engine::Resources::Get().LoadTemplate("Prefabs/Player"))
                  ->GetComponent<PlayerS>();
-    player->_mcamera = &camera->transform();
+    player->GetComponent<HumanRiderController>()->camera = &camera->transform();
     rt.Frame(kStep);
     player->Active();
     // The benchmark drives the player's hooks itself.
@@ -74,7 +76,7 @@ void BM_PlayerFrameAndPhysicsTick(benchmark::State& state) {
     const engine::Vector2 stick{std::sin(a), std::cos(a)};
     if (++frame % 600 == 0) p.SetPosition({0, 0.05f, 0}, engine::Quaternion::Identity());
     const auto start = std::chrono::steady_clock::now();
-    p.OnChangeMovementInput(stick);
+    ControlPositionJoyStick::OnChangeMoveInput.Invoke(stick);
     p.FrameTick();
     p.PhysicsTick();
     const auto end = std::chrono::steady_clock::now();

@@ -29,6 +29,7 @@
 #include "game/level/triggers/trap_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
+#include "game/player/human_rider_controller.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
@@ -73,7 +74,8 @@ struct PlayScene {
     SceneObject* gameplayObject = SceneObject::Create("Gameplay");
     if (const SceneObject* prefab = rt->resources().LoadTemplate("Prefabs/Player"))
       player = engine::Instantiate(*prefab, gameplayObject)->GetComponent<PlayerS>();
-    if (player) player->_mcamera = &camera->transform();
+    if (auto* steering = player ? player->GetComponent<HumanRiderController>() : nullptr)
+      steering->camera = &camera->transform();
     gameplay = gameplayObject->AddComponent<GameplayManagerS>();
     gameplay->player = player;
     gameplay->configs = engine::AssetRef<GameConfigsS>("Datas/Configs/GameConfigs");
@@ -139,7 +141,7 @@ struct StageCycler {
     }
   }
   void PlaceAtNext() {
-    if (!scene.player->IsAlive) {
+    if (!scene.player->IsAlive()) {
       scene.player->Revive();
       KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
     }

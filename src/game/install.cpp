@@ -28,6 +28,7 @@
 #include "game/gui/name_gui.h"
 #include "game/gui/new_land_gui_s.h"
 #include "game/gui/play_gui_s.h"
+#include "game/gui/player_feedback_s.h"
 #include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
 #include "game/gui/save_notice_s.h"
@@ -55,6 +56,7 @@
 #include "game/managers/app_remote_datas_s.h"
 #include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
+#include "game/player/human_rider_controller.h"
 #include "game/player/player_move_configs_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
@@ -95,6 +97,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
   engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");
   engine::TypeRegistry::RegisterComponent<PlayerS>("PlayerS");
+  engine::TypeRegistry::RegisterComponent<HumanRiderController>("HumanRiderController");
+  engine::TypeRegistry::RegisterComponent<PlayerFeedbackS>("PlayerFeedbackS");
   engine::TypeRegistry::RegisterAsset<PlayerMoveConfigsS>("PlayerMoveConfigsS");
   engine::TypeRegistry::RegisterComponent<RipGUIS>("RipGUIS");
   engine::TypeRegistry::RegisterComponent<GiftGUIS>("GiftGUIS");

@@ -135,7 +135,7 @@ void BoosterManagerS::ShowGetShop(ShopDataS* item) {
 void BoosterManagerS::CheckFallHelp() {
   if (BlockCount > 0 || isShowingAds) return;
   PlayerS* p = ThePlayer();
-  if (!p || !p->IsAlive || !(p->FallVelocity < fallVelocityHelp)) return;
+  if (!p || !p->IsAlive() || !(p->FallVelocity() < fallVelocityHelp)) return;
   if (flyBooster.empty() || !fallHelpCaller.Call()) return;
   ++timeShowFly;
   ResetShowFlyPopupTime();

@@ -24,8 +24,9 @@ void PlayerBoostEffect::FrameTick() {
   const PlayerS* player = biker.Get();
   ParticlePlayer* effect = particle.Get();
   if (!player || !effect) return;
-  envSpeedUp = showEnvSpeedUp && player->EnvSpeed > 0.01f && player->currentSpeed > player->MaxSpeed() - 5;
-  if (player->boostSpeed > 0.01f || envSpeedUp) {
+  envSpeedUp =
+      showEnvSpeedUp && player->EnvironmentSpeed() > 0.01f && player->CurrentSpeed() > player->MaxSpeed() - 5;
+  if (player->CurrentBoostSpeed() > 0.01f || envSpeedUp) {
     effect->Play();
   } else {
     effect->Stop();

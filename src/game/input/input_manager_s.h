@@ -1,9 +1,9 @@
 #pragma once
 // Turns the action buttons (and the keyboard and mouse that stand in for them) into the three flags
-// the player reads on its frame tick. Buttons write their entries from their pointer events, which
-// arrive before the frame; the flags are computed on this frame tick and the edges cleared on the late
-// tick, so a press is seen for exactly one frame. Keep this manager ahead of its readers in the scene:
-// frame ticks run in the order components started.
+// the human rider controller reads on its frame tick. Buttons write their entries from their pointer
+// events, which arrive before the frame; the flags are computed on this frame tick and the edges
+// cleared on the late tick, so a press is seen for exactly one frame. Keep this manager ahead of its
+// readers in the scene: frame ticks run in the order components started.
 #include <string>
 #include <unordered_map>
 

@@ -1,12 +1,10 @@
-// The rider's actions and life: start-up, jumps, boosts, flying, shield, death, revival, placement,
-// activation and the name over his head.
-#include "api/analytics/firebase_logger.h"
+// The rider's actions and life: start-up, what he is asked to do, jumps, boosts, flying, shield,
+// death, revival, placement, activation and the name over his head.
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/keyboard.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -17,15 +15,9 @@
 #include "game/character/particle_player.h"
 #include "game/datas/skin_data.h"
 #include "game/datas/vehicle_data.h"
-#include "game/gui/play_gui_s.h"
-#include "game/gui/rip_gui_s.h"
-#include "game/input/input_manager_s.h"
 #include "game/managers/data_manager_s.h"
-#include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "kodo/audio/audio_manager.h"
-#include "kodo/audio/vibrator.h"
-#include "kodo/gui/gui_controller.h"
 
 using engine::Time;
 
@@ -39,15 +31,14 @@ void ReportMissing(const PlayerS& p, const char* field) {
 }  // namespace
 
 void PlayerS::OnFirstFrame() {
-  // Every reference the controller needs, each reported by name.
+  // Every reference the rider needs, each reported by name.
   complete_ = true;
   if (!moveConfigs.Get()) ReportMissing(*this, "moveConfigs"), complete_ = false;
   if (!graphic.Get()) ReportMissing(*this, "graphic"), complete_ = false;
-  if (!_mcamera.Get()) ReportMissing(*this, "_mcamera"), complete_ = false;
   if (!horizontalCollider.Get()) ReportMissing(*this, "horizontalCollider"), complete_ = false;
   if (!physicBody_.Get()) ReportMissing(*this, "Rigidbody (on the player object)"), complete_ = false;
   validated_ = true;
-  if (!complete_) IsActivated = false;
+  if (!complete_) activated_ = false;
 
   ToggleShield(false);
   if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) {
@@ -76,29 +67,22 @@ engine::Routine PlayerS::ShowSkinAndVehicleWhenLoaded() {
   if (ListShopDataS* bikes = data->BikeDatas()) g->ChangeVehicle(dynamic_cast<VehicleDataS*>(bikes->Using()));
 }
 
-void PlayerS::ActionInput() {
-  const InputManagerS* input = InputManagerS::Ins();
-  if (input && input->IsPressedJump) NormalJump();
-  if (engine::Keyboard::present()) {
-    using engine::Key;
-    using engine::Keyboard;
-    if (Keyboard::GetKey(Key::F) && Keyboard::GetKeyDown(Key::Alpha1)) ToggleFly(true);
-    if (Keyboard::GetKey(Key::F) && Keyboard::GetKeyDown(Key::Alpha2)) StopFly();
-    if (Keyboard::GetKeyDown(Key::B)) BoostMaxSpeed();
-  }
+void PlayerS::Act(const RiderControls& controls) {
+  if (controls.jump) NormalJump();
+  if (controls.startFly) ToggleFly(true);
+  if (controls.stopFly) StopFly();
+  if (controls.boost) BoostMaxSpeed();
 }
 
-void PlayerS::UpdateFlyVelocity() {
+void PlayerS::UpdateFlyVelocity(const RiderControls& controls, float step) {
   const PlayerMoveConfigsS& c = Configs();
-  flyVelocity =
-      engine::mathf::Lerp(flyVelocity, targetFlyVelocity, c.FlyVelocityUpdateSpeed * Time::deltaTime());
-  const InputManagerS* input = InputManagerS::Ins();
-  if (IsFlying && input && input->IsPressingUp) {
-    targetFlyVelocity = c.FlyVelocity;
-  } else if (IsFlying && input && input->IsPressingDown) {
-    targetFlyVelocity = -c.FlyVelocity;
+  flyVelocity_ = engine::mathf::Lerp(flyVelocity_, targetFlyVelocity_, c.FlyVelocityUpdateSpeed * step);
+  if (flying_ && controls.up) {
+    targetFlyVelocity_ = c.FlyVelocity;
+  } else if (flying_ && controls.down) {
+    targetFlyVelocity_ = -c.FlyVelocity;
   } else {
-    targetFlyVelocity = 0;
+    targetFlyVelocity_ = 0;
   }
 }
 
@@ -115,17 +99,17 @@ void PlayerS::PlayRandom(const std::vector<std::string>& clips) const {
 // Jumps and boosts
 
 void PlayerS::NormalJump() {
-  if (IsFlying || jumpCount >= maxJumpCount()) return;
+  if (flying_ || jumpCount_ >= MaxJumpCount()) return;
   const PlayerMoveConfigsS& c = Configs();
-  Jump(HighJumpOn ? c.HighJumpForce : c.NormalJumpForce);
+  Jump(highJump_ ? c.HighJumpForce : c.NormalJumpForce);
   if (CharacterAnimatorB* anim = Animator()) anim->DoAction(ActionType::Jump);
 }
 
 void PlayerS::Jump(float force) {
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlayRandom(sounds->JumpSounds);
-  IsJumping = true;
-  FallVelocity = force;
-  ++jumpCount;
+  jumping_ = true;
+  fallVelocity_ = force;
+  ++jumpCount_;
 }
 
 void PlayerS::SupperJump(float force) {
@@ -136,24 +120,25 @@ void PlayerS::SupperJump(float force) {
 void PlayerS::BoostMaxSpeed() {
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->Boost);
   if (ParticlePlayer* particle = boostParticle.Get()) particle->Play();
-  boostSpeed = Configs().MaxBoostSpeed;
-  lastTimeBoost = static_cast<float>(Time::time());
+  boostSpeed_ = Configs().MaxBoostSpeed;
+  lastTimeBoost_ = static_cast<float>(Time::time());
 }
 
 void PlayerS::BoostSpeed(float value) {
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->Boost);
   if (ParticlePlayer* particle = boostParticle.Get()) particle->Play();
-  boostSpeed = std::min(boostSpeed + value, Configs().MaxBoostSpeed);
-  lastTimeBoost = static_cast<float>(Time::time());
-  KodoExtension::Vibrator::SoftVibrate();
+  boostSpeed_ = std::min(boostSpeed_ + value, Configs().MaxBoostSpeed);
+  lastTimeBoost_ = static_cast<float>(Time::time());
+  onSpeedBoosted.Invoke();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Flying and shield
 
 void PlayerS::ToggleFly(bool isFly) {
-  IsFlying = isFly;
-  OnToggleFly.Invoke(isFly);
+  flying_ = isFly;
+  onFlyToggled.Invoke(isFly);
+  if (ActsForThePlayer()) OnToggleFly.Invoke(isFly);
 }
 
 void PlayerS::StopFly() {
@@ -162,7 +147,7 @@ void PlayerS::StopFly() {
 }
 
 void PlayerS::ToggleShield(bool active) {
-  IsInvincible = active;
+  invincible_ = active;
   if (engine::SceneObject* s = shield.Get()) s->SetActive(active);
 }
 
@@ -177,43 +162,30 @@ void PlayerS::ReturnDefaultBike() {
 // Death and revival
 
 void PlayerS::Die(bool canRevive) {
-  if ((canRevive && IsInvincible) || !IsAlive) return;
+  if ((canRevive && invincible_) || !alive_) return;
   engine::Log::Info("Die");
-  currentSpeed = 0;
-  std::string stageId;
-  if (DataManagerS* data = DataManagerS::Ins(); data && data->Worlds()) {
-    if (StageDataS* stage = data->Worlds()->GetLastUnlockedStage()) stageId = stage->ID;
-  }
-  API::LogEvent::FirebaseLogger::LogEvent("player_die", API::LogEvent::Parameter("stage_id", stageId));
+  currentSpeed_ = 0;
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->deadSound);
-  KodoExtension::Vibrator::SoftVibrate();
-  envForce = engine::Vector3::Zero();
+  envForce_ = engine::Vector3::Zero();
   if (CharacterAnimatorB* anim = Animator()) anim->ChangeState(AnimationState::Die);
-  IsAlive = false;
-  KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
-  deathScreen_ = StartRoutine(OpenDeathScreen(canRevive));
-}
-
-engine::Routine PlayerS::OpenDeathScreen(bool canRevive) {
-  // Real seconds: slow motion must not stretch the pause before the death screen.
-  co_await engine::WaitRealSeconds(1);
-  if (RipGUIS* rip = KodoExtension::GUI::GUIController::Ins()->Open<RipGUIS>()) rip->SetUp(canRevive);
+  alive_ = false;
+  onDied.Invoke(canRevive);
 }
 
 void PlayerS::Revive() {
-  // Back to life before the death screen showed: it must not open over the ride.
-  StopRoutine(deathScreen_);
-  deathScreen_ = {};
   CharacterAnimatorB* anim = Animator();
   if (anim) anim->ChangeState(AnimationState::Drive);
-  KodoExtension::GUI::GUIController::Ins()->Open<PlayGUIS>();
-  IsAlive = true;
-  // Out of any platform that carried him when he died.
-  if (GameplayManagerS* gameplay = GameplayManagerS::Ins())
-    transform().SetParent(&gameplay->transform(), true);
-  OnRevive.Invoke();
+  alive_ = true;
+  GoHome();
+  onRevived.Invoke();
+  if (ActsForThePlayer()) OnRevive.Invoke();
   anim = Animator();
   if (anim && anim->CurrentState != AnimationState::Drive) anim->ChangeState(AnimationState::Drive);
+}
+
+void PlayerS::GoHome() {
+  engine::Transform* home = home_.Get();
+  if (transform().parent() != home) transform().SetParent(home, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,15 +199,16 @@ void PlayerS::SetPosition(const engine::Transform& point, bool refocus) {
 }
 
 void PlayerS::SetPosition(engine::Vector3 position, engine::Quaternion rotation) {
-  currentSpeed = 0;
-  FallVelocity = 0;
-  minFallVelocity = 0;
+  currentSpeed_ = 0;
+  fallVelocity_ = 0;
+  lowestFallVelocity_ = 0;
   engine::Transform& t = transform();
   t.SetPositionAndRotation(position, rotation);
   // A tilted start point must not tilt the rider: keep the heading only.
   const engine::Vector3 euler = t.localEulerAngles();
   t.SetLocalEulerAngles({0, euler.y, 0});
-  OnResetPosition.Invoke();
+  onPlaced.Invoke();
+  if (ActsForThePlayer()) OnResetPosition.Invoke();
 }
 
 void PlayerS::Active() {
@@ -243,16 +216,15 @@ void PlayerS::Active() {
     engine::Log::Error("PlayerS: cannot activate \"" + sceneObject().name() + "\", references are missing");
     return;
   }
-  IsActivated = true;
+  activated_ = true;
 }
 
 void PlayerS::Deactivate() {
-  EnvSpeed = 0;
-  EnvInertia = 0;
-  standingGround = nullptr;
-  if (GameplayManagerS* gameplay = GameplayManagerS::Ins())
-    transform().SetParent(&gameplay->transform(), true);
-  IsActivated = false;
+  envSpeed_ = 0;
+  envInertia_ = 0;
+  standingGround_ = nullptr;
+  GoHome();
+  activated_ = false;
 }
 
 void PlayerS::UpdateName(const std::string& name) {

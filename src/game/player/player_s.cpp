@@ -1,6 +1,8 @@
 #include "game/player/player_s.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -16,7 +18,6 @@
 #include "game/character/character_graphic_s.h"
 #include "game/character/character_model_s.h"
 #include "game/character/particle_player.h"
-#include "game/input/control_position_joy_stick.h"
 #include "game/player/player_standing.h"
 #include "kodo/audio/audio_item.h"
 
@@ -27,7 +28,36 @@ namespace mathf = engine::mathf;
 
 namespace {
 
+// The front ray: starts a skin behind the probe and reaches this far ahead of it.
 constexpr float kFrontSkin = 0.05f;
+constexpr float kFrontRayLength = 0.1f;
+/// Top speed while a wall is ahead.
+constexpr float kWallSpeed = 3.0f;
+/// The ground cast's capsule is this much thinner than the collider, so walls beside him miss.
+constexpr float kGroundCastInset = 0.1f;
+/// Steeper hits are walls: the ground normal stays up.
+constexpr float kMaxGroundAngle = 85.0f;
+/// The slope rays start this high over the collider's centre.
+constexpr float kSlopeProbeHeight = 0.1f;
+/// A slope hit this far below the collider's radius is followed; between the pull margin and this
+/// he is also pulled down onto it.
+constexpr float kSlopeFollowMargin = 0.4f;
+constexpr float kSlopePullMargin = 0.2f;
+constexpr float kSlopePullSpeed = 2.0f;
+/// Resting on the ground he is pressed gently into it, so that small bumps do not launch him.
+constexpr float kGroundPressDistance = 0.3f;
+constexpr float kGroundPressVelocity = -3.0f;
+constexpr float kGroundPressRate = 4.0f;
+/// Steering shorter than this (squared) is none.
+constexpr float kSteerDeadZoneSquared = 0.01f;
+/// Rolling starts above the first speed and stops below the second.
+constexpr float kStartMovingSpeed = 0.5f;
+constexpr float kStopMovingSpeed = 0.1f;
+/// He brakes visibly only when momentum hardly carries him.
+constexpr float kBrakeMaxMomentum = 0.1f;
+/// The riding sound plays above this speed, and not in (near) pauses.
+constexpr float kCyclingSoundSpeed = 5.0f;
+constexpr float kCyclingSoundMinTimeScale = 0.1f;
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
@@ -39,7 +69,6 @@ float MoveTowards(float current, float target, float maxDelta) {
 void PlayerS::Reflect(engine::TypeBuilder<PlayerS>& t) {
   t.Field("moveConfigs", &PlayerS::moveConfigs)
       .Field("soundConfigs", &PlayerS::soundConfigs)
-      .Field("_mcamera", &PlayerS::_mcamera)
       .Field("graphic", &PlayerS::graphic)
       .Field("shield", &PlayerS::shield)
       .Field("cameraRotator", &PlayerS::cameraRotator)
@@ -62,13 +91,13 @@ float PlayerS::Deceleration() const {
 
 float PlayerS::MaxSpeed() const {
   const PlayerMoveConfigsS& c = Configs();
-  if (IsFlying) return c.FlyMoveSpeed + boostSpeed;
-  return std::max(0.0f, c.BaseMoveSpeed + boostSpeed + EnvSpeed);
+  if (flying_) return c.FlyMoveSpeed + boostSpeed_;
+  return std::max(0.0f, c.BaseMoveSpeed + boostSpeed_ + envSpeed_);
 }
 
 float PlayerS::Gravity() const {
   const PlayerMoveConfigsS& c = Configs();
-  return RecoilOn ? c.GravityRecoil : c.Gravity;
+  return recoil_ ? c.GravityRecoil : c.Gravity;
 }
 
 Vector3 PlayerS::FrontCastPosition() const {
@@ -79,17 +108,19 @@ Vector3 PlayerS::FrontCastPosition() const {
 
 Vector3 PlayerS::FrontSlopeCheckPosition() const {
   const engine::CapsuleCollider& cap = *horizontalCollider.Get();
-  return cap.transform().TransformPoint(cap.center + Vector3::Up() * 0.1f +
+  return cap.transform().TransformPoint(cap.center + Vector3::Up() * kSlopeProbeHeight +
                                         Vector3::Forward() * (cap.height / 2));
 }
 
 Vector3 PlayerS::BackSlopeCheckPosition() const {
   const engine::CapsuleCollider& cap = *horizontalCollider.Get();
-  return cap.transform().TransformPoint(cap.center + Vector3::Up() * 0.1f -
+  return cap.transform().TransformPoint(cap.center + Vector3::Up() * kSlopeProbeHeight -
                                         Vector3::Forward() * (cap.height / 2));
 }
 
 CharacterGraphicS* PlayerS::Graphic() const { return graphic.Get(); }
+
+InteractableGround* PlayerS::StandingGround() const { return standingGround_.Get(); }
 
 CharacterAnimatorB* PlayerS::Animator() const {
   CharacterGraphicS* g = graphic.Get();
@@ -99,9 +130,20 @@ CharacterAnimatorB* PlayerS::Animator() const {
 
 void PlayerS::OnCreate() {
   physicBody_ = sceneObject().GetComponent<engine::Rigidbody>();
-  ControlPositionJoyStick::OnChangeMoveInput.Subscribe(this, &PlayerS::OnChangeMovementInput);
-  isGrounded = true;
-  IsAlive = true;
+  if (!controller_.Get()) controller_ = sceneObject().GetComponent<RiderController>();
+  home_ = transform().parent();
+  onGround_ = true;
+  alive_ = true;
+}
+
+void PlayerS::SetController(RiderController* controller) {
+  controller_ = controller;
+  controls_ = {};
+}
+
+bool PlayerS::ActsForThePlayer() const {
+  const RiderController* c = controller_.Get();
+  return !c || c->ActsForThePlayer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -111,11 +153,11 @@ void PlayerS::FrameTick() {
   if (!complete_ || !graphic.Get()) return;
   const PlayerMoveConfigsS& c = Configs();
   const float dt = Time::deltaTime();
-  if (CharacterAnimatorB* anim = Animator()) anim->targetGroundWeight = isGrounded ? 1.0f : 0.0f;
+  if (CharacterAnimatorB* anim = Animator()) anim->targetGroundWeight = onGround_ ? 1.0f : 0.0f;
 
-  envForce = Vector3::Lerp(envForce, Vector3::Zero(), mathf::Clamp01(c.EnvReduceSpeed * dt));
-  if (Time::time() > lastTimeBoost + c.TimeToReduceBoostSpeed) {
-    boostSpeed = MoveTowards(boostSpeed, 0, c.MovementBoostReduceSpeed * dt);
+  envForce_ = Vector3::Lerp(envForce_, Vector3::Zero(), mathf::Clamp01(c.EnvReduceSpeed * dt));
+  if (Time::time() > lastTimeBoost_ + c.TimeToReduceBoostSpeed) {
+    boostSpeed_ = MoveTowards(boostSpeed_, 0, c.MovementBoostReduceSpeed * dt);
   }
 
   // A wall ahead holds the speed down; once past its edge the rider has lost his run-up. The ray
@@ -124,16 +166,17 @@ void PlayerS::FrameTick() {
   engine::RaycastHit hit;
   const Vector3 forward = transform().forward();
   const bool front = engine::Physics::Raycast(FrontCastPosition() - forward * kFrontSkin, forward,
-                                              0.1f + kFrontSkin, c.GroundLayer, hit);
+                                              kFrontRayLength + kFrontSkin, c.GroundLayer, hit);
   if (front) {
-    currentSpeed = std::min(currentSpeed, 3.0f);
-  } else if (HasFrontObstacle) {
-    currentSpeed = 0;
+    currentSpeed_ = std::min(currentSpeed_, kWallSpeed);
+  } else if (frontObstacle_) {
+    currentSpeed_ = 0;
   }
-  HasFrontObstacle = front;
+  frontObstacle_ = front;
 
   if (cyclingItem_) {
-    const bool riding = Time::timeScale() >= 0.1f && !IsFlying && currentSpeed > 5 && isGrounded;
+    const bool riding = Time::timeScale() >= kCyclingSoundMinTimeScale && !flying_ &&
+                        currentSpeed_ > kCyclingSoundSpeed && onGround_;
     if (riding) {
       cyclingItem_->UnpauseImmedietely();
     } else {
@@ -141,19 +184,18 @@ void PlayerS::FrameTick() {
     }
   }
 
-  if (IsActivated && IsAlive) {
+  if (activated_ && alive_) {
     GroundCheck();
-    ActionInput();
-    UpdateFlyVelocity();
     UpdateRotation();
+    ShowSteering();
   }
 }
 
 void PlayerS::GroundCheck() {
-  if (IsFlying) {
-    IsJumping = false;
-    isGrounded = true;
-    jumpCount = 0;
+  if (flying_) {
+    jumping_ = false;
+    onGround_ = true;
+    jumpCount_ = 0;
     return;
   }
   const PlayerMoveConfigsS& c = Configs();
@@ -163,14 +205,15 @@ void PlayerS::GroundCheck() {
   const Vector3 p1 = ct.TransformPoint(cap.center + Vector3::Forward() * half);
   const Vector3 p2 = ct.TransformPoint(cap.center - Vector3::Forward() * half);
   engine::RaycastHit hit;
-  const bool found = engine::Physics::CapsuleCast(p1, p2, cap.radius - 0.1f, Vector3::Down(),
+  const bool found = engine::Physics::CapsuleCast(p1, p2, cap.radius - kGroundCastInset, Vector3::Down(),
                                                   c.GroundCheckDistance, c.GroundLayer, hit);
 
-  groundNormal = found && Vector3::Angle(hit.normal, Vector3::Up()) < 85.0f ? hit.normal : Vector3::Up();
+  groundNormal_ =
+      found && Vector3::Angle(hit.normal, Vector3::Up()) < kMaxGroundAngle ? hit.normal : Vector3::Up();
 
   InteractableGround* candidate =
       found && hit.collider ? hit.collider->sceneObject().GetComponent<InteractableGround>() : nullptr;
-  InteractableGround* previous = standingGround.Get();
+  InteractableGround* previous = standingGround_.Get();
   if (candidate) {
     if (previous && previous != candidate) {
       previous->OnPlayerExit(*this);
@@ -182,130 +225,145 @@ void PlayerS::GroundCheck() {
   } else if (previous) {
     previous->OnPlayerExit(*this);
   }
-  standingGround = candidate;
+  standingGround_ = candidate;
 
-  if (found && hit.collider && FallVelocity < 0) {
+  if (found && hit.collider && fallVelocity_ < 0) {
     if (auto* standing = hit.collider->sceneObject().GetComponent<IPlayerStanding>()) {
       standing->OnPlayerStanding(*this);
       if (standing->IsSkipNextLogics(*this)) return;
     }
-    groundDistance = hit.distance;
-    lastTimeInGround = static_cast<float>(Time::time());
-    jumpCount = 0;
-    IsJumping = false;
-    if (!isGrounded && !IsFlying) Landing();
-    isGrounded = true;
+    groundDistance_ = hit.distance;
+    lastTimeInGround_ = static_cast<float>(Time::time());
+    jumpCount_ = 0;
+    jumping_ = false;
+    if (!onGround_ && !flying_) Landing();
+    onGround_ = true;
   } else {
-    isGrounded = false;
+    onGround_ = false;
   }
 }
 
 void PlayerS::Landing() {
   if (CharacterAnimatorB* anim = Animator()) anim->DoAction(ActionType::Land);
   if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlayRandom(sounds->LandingSounds);
-  if (minFallVelocity <= Configs().HardLandingVelocity) OnDead.Invoke();
+  if (lowestFallVelocity_ <= Configs().HardLandingVelocity) {
+    onHardLanding.Invoke();
+    if (ActsForThePlayer()) OnDead.Invoke();
+  }
 }
 
 void PlayerS::UpdateRotation() {
   const PlayerMoveConfigsS& c = Configs();
   engine::Transform& t = transform();
-  const Vector3 direction = HasMovingInput ? moveDirection : t.forward();
-  groundDirection = Vector3::ProjectOnPlane(direction, groundNormal);
-  if (groundDirection.SqrMagnitude() < 1e-10f) return;
-  const Quaternion target = Quaternion::LookRotation(groundDirection, Vector3::Up());
+  const Vector3 direction = steered_ ? moveDirection_ : t.forward();
+  groundDirection_ = Vector3::ProjectOnPlane(direction, groundNormal_);
+  if (groundDirection_.SqrMagnitude() < 1e-10f) return;
+  const Quaternion target = Quaternion::LookRotation(groundDirection_, Vector3::Up());
   t.SetRotation(Quaternion::Lerp(t.rotation(), target, Time::deltaTime() * c.RotationSpeed));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Move input
-
-void PlayerS::OnChangeMovementInput(engine::Vector2 input) {
-  if (!complete_ || !IsActivated || !IsAlive) return;
-  const PlayerMoveConfigsS& c = Configs();
-  const float dt = Time::deltaTime();
-  const engine::Transform& t = transform();
-
-  const float cameraYaw = _mcamera.Get() ? _mcamera.Get()->eulerAngles().y : 0.0f;
-  moveDirection = Quaternion::Euler(0, cameraYaw, 0) * Vector3{input.x, 0, input.y};
-  moveDirection.y = 0;
-
-  currentSpeed = MoveTowards(currentSpeed, 0, Deceleration() * dt);
-  HasMovingInput = input.x * input.x + input.y * input.y > 0.01f;
-  if (CameraRotatorS* rotator = cameraRotator.Get()) rotator->NeedRefocus = HasMovingInput;
-  graphic.Get()->SetMoveSpeed(HasMovingInput ? 1.0f : 0.0f);
-
-  if (HasMovingInput) {
-    OnMove.Invoke();
-    const Quaternion current = t.rotation();
-    const Quaternion target = Quaternion::LookRotation(moveDirection, Vector3::Up());
-    const float dot = std::fabs(Quaternion::Dot(current, target));
-    const float angle = dot > 0.999999f ? 0.0f : 2.0f * std::acos(std::min(dot, 1.0f)) * mathf::kRad2Deg;
-    if (angle < c.MinRotateAngle) {
-      currentSpeed =
-          MoveTowards(currentSpeed, MaxSpeed(), (1 - angle / c.MinRotateAngle) * c.Acceleration * dt);
-    }
-    const float turn = mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
-    const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
-    AngleWeight = c.MaxAngleWeight > 0 ? sign * std::min(angle, c.MaxAngleWeight) / c.MaxAngleWeight : sign;
-  } else {
-    AngleWeight = 0;
+void PlayerS::ShowSteering() {
+  if (CameraRotatorS* rotator = cameraRotator.Get()) rotator->NeedRefocus = steered_;
+  graphic.Get()->SetMoveSpeed(steered_ ? 1.0f : 0.0f);
+  if (steered_) {
+    onSteered.Invoke();
+    if (ActsForThePlayer()) OnMove.Invoke();
   }
-
   CharacterAnimatorB* anim = Animator();
-  if (anim) anim->targetAngle = AngleWeight;
-
-  if (isMoving) {
-    if (currentSpeed < 0.1f) isMoving = false;
-  } else if (currentSpeed > 0.5f) {
-    isMoving = true;
-    if (anim && IsGrounded() && !IsJumping && !IsFlying && anim->NeedBoost) anim->DoAction(ActionType::Boost);
+  if (!anim) {
+    startedMoving_ = false;
+    return;
   }
-
-  if (anim) {
-    const bool braking =
-        !HasMovingInput && isMoving && IsGrounded() && !IsFlying && momentumForce.Magnitude() < 0.1f;
-    const AnimationState state = braking ? AnimationState::Brake : AnimationState::Drive;
-    if (anim->CurrentState != state) anim->ChangeState(state);
-  }
+  anim->targetAngle = angleWeight_;
+  if (std::exchange(startedMoving_, false) && IsGrounded() && !jumping_ && !flying_ && anim->NeedBoost)
+    anim->DoAction(ActionType::Boost);
+  const bool braking =
+      !steered_ && moving_ && IsGrounded() && !flying_ && momentumForce_.Magnitude() < kBrakeMaxMomentum;
+  const AnimationState state = braking ? AnimationState::Brake : AnimationState::Drive;
+  if (anim->CurrentState != state) anim->ChangeState(state);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Physics tick
 
 void PlayerS::PhysicsTick() {
+  if (RiderController* controller = controller_.Get()) controller->WriteControls(controls_);
   engine::Rigidbody* body = physicBody_.Get();
-  if (!complete_ || !body) return;
+  if (!complete_ || !body) {
+    controls_.ClearRequests();
+    return;
+  }
   const PlayerMoveConfigsS& c = Configs();
   const float step = Time::fixedDeltaTime();
-  if (!IsActivated) {
+  if (!activated_) {
+    controls_.ClearRequests();
     body->SetVelocity(Vector3::Zero());
     return;
   }
+  if (alive_) {
+    Steer(controls_.steer, step);
+    Act(controls_);
+    UpdateFlyVelocity(controls_, step);
+  }
+  controls_.ClearRequests();
   UpdateVerticalVelocity(step);
 
   const Vector3 f = transform().forward();
-  momentumForce =
-      Vector3::MoveTowards(momentumForce, f * currentSpeed * EnvInertia, step * c.UpdateInertiaSpeed);
-  Vector3 h = f * currentSpeed + momentumForce;
+  momentumForce_ =
+      Vector3::MoveTowards(momentumForce_, f * currentSpeed_ * envInertia_, step * c.UpdateInertiaSpeed);
+  Vector3 h = f * currentSpeed_ + momentumForce_;
   const float maxSpeed = MaxSpeed();
   if (h.Magnitude() > maxSpeed) h = h.Normalized() * maxSpeed;
-  Vector3 v{h.x + envForce.x, FallVelocity + envForce.y, h.z + envForce.z};
-  if (!IsJumping && !IsFlying) v = SlopeCorrection(v);
+  Vector3 v{h.x + envForce_.x, fallVelocity_ + envForce_.y, h.z + envForce_.z};
+  if (!jumping_ && !flying_) v = SlopeCorrection(v);
   body->SetVelocity(v);
+}
+
+void PlayerS::Steer(engine::Vector2 steer, float step) {
+  const PlayerMoveConfigsS& c = Configs();
+  const engine::Transform& t = transform();
+  moveDirection_ = Vector3{steer.x, 0, steer.y};
+
+  currentSpeed_ = MoveTowards(currentSpeed_, 0, Deceleration() * step);
+  steered_ = steer.x * steer.x + steer.y * steer.y > kSteerDeadZoneSquared;
+  if (steered_) {
+    const Quaternion current = t.rotation();
+    const Quaternion target = Quaternion::LookRotation(moveDirection_, Vector3::Up());
+    const float dot = std::fabs(Quaternion::Dot(current, target));
+    const float angle = dot > 0.999999f ? 0.0f : 2.0f * std::acos(std::min(dot, 1.0f)) * mathf::kRad2Deg;
+    if (angle < c.MinRotateAngle) {
+      currentSpeed_ =
+          MoveTowards(currentSpeed_, MaxSpeed(), (1 - angle / c.MinRotateAngle) * c.Acceleration * step);
+    }
+    const float turn = mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
+    const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
+    angleWeight_ = c.MaxAngleWeight > 0 ? sign * std::min(angle, c.MaxAngleWeight) / c.MaxAngleWeight : sign;
+  } else {
+    angleWeight_ = 0;
+  }
+  // The wall holds him down between two frames' front rays too.
+  if (frontObstacle_) currentSpeed_ = std::min(currentSpeed_, kWallSpeed);
+
+  if (moving_) {
+    if (currentSpeed_ < kStopMovingSpeed) moving_ = false;
+  } else if (currentSpeed_ > kStartMovingSpeed) {
+    moving_ = true;
+    startedMoving_ = true;
+  }
 }
 
 void PlayerS::UpdateVerticalVelocity(float step) {
   const PlayerMoveConfigsS& c = Configs();
-  if (IsFlying) {
-    minFallVelocity = 0;
-    FallVelocity = flyVelocity;
-  } else if (isGrounded) {
-    // Pressed gently into the ground so that small bumps do not launch the rider.
-    if (!IsJumping && groundDistance < 0.3f) FallVelocity = mathf::Lerp(FallVelocity, -3.0f, step * 4);
-    minFallVelocity = FallVelocity;
+  if (flying_) {
+    lowestFallVelocity_ = 0;
+    fallVelocity_ = flyVelocity_;
+  } else if (onGround_) {
+    if (!jumping_ && groundDistance_ < kGroundPressDistance)
+      fallVelocity_ = mathf::Lerp(fallVelocity_, kGroundPressVelocity, step * kGroundPressRate);
+    lowestFallVelocity_ = fallVelocity_;
   } else {
-    FallVelocity = std::max(FallVelocity - Gravity() * step, c.MinFallVelocity);
-    minFallVelocity = std::min(minFallVelocity, FallVelocity);
+    fallVelocity_ = std::max(fallVelocity_ - Gravity() * step, c.MinFallVelocity);
+    lowestFallVelocity_ = std::min(lowestFallVelocity_, fallVelocity_);
   }
 }
 
@@ -320,8 +378,8 @@ Vector3 PlayerS::SlopeCorrection(Vector3 v) const {
   };
   if (!counts(FrontSlopeCheckPosition()) && !counts(BackSlopeCheckPosition())) return v;
   const float r = horizontalCollider.Get()->radius;
-  if (hit.distance > r + 0.4f) return v;
-  Vector3 along = Vector3::ProjectOnPlane(v, hit.normal).Normalized() * currentSpeed;
-  if (hit.distance > r + 0.2f) along.y -= 2;
+  if (hit.distance > r + kSlopeFollowMargin) return v;
+  Vector3 along = Vector3::ProjectOnPlane(v, hit.normal).Normalized() * currentSpeed_;
+  if (hit.distance > r + kSlopePullMargin) along.y -= kSlopePullSpeed;
   return along;
 }

@@ -11,7 +11,7 @@ class DeadGroundS : public engine::Component, public IPlayerStanding {
 
   void OnPlayerStanding(PlayerS& player) override { player.Die(false); }
   /// A dying rider is not treated as landed; an invincible one is.
-  bool IsSkipNextLogics(PlayerS& player) override { return !player.IsInvincible; }
+  bool IsSkipNextLogics(PlayerS& player) override { return !player.IsInvincible(); }
 
   static void Reflect(engine::TypeBuilder<DeadGroundS>&) {}
 };

@@ -200,7 +200,7 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
     finish();
     finishing_ = false;
   }
-  if (PlayerS* p = ThePlayer(); p && entered) p->IsActivated = p->IsComplete();
+  if (PlayerS* p = ThePlayer(); p && entered) p->ActivateIfComplete();
   OnLoadWorldComplete.Invoke(world);
   isLoadingWorld_ = false;
   if (!entered) FallBackFrom(world, showGUI);

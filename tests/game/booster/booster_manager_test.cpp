@@ -26,11 +26,11 @@ class BoosterManagerTest : public PlaySceneTest {
 TEST_F(BoosterManagerTest, EachKindSwitchesItsEffectOnForItsTimeAndOff) {
   struct Case {
     const char* id;
-    bool PlayerS::*flag;
+    bool (PlayerS::*flag)() const;
   };
-  const Case cases[] = {{"high_jump", &PlayerS::HighJumpOn},
-                        {"double_jump", &PlayerS::DoubleJumpOn},
-                        {"recoil", &PlayerS::RecoilOn},
+  const Case cases[] = {{"high_jump", &PlayerS::HasHighJump},
+                        {"double_jump", &PlayerS::HasDoubleJump},
+                        {"recoil", &PlayerS::HasRecoil},
                         {"shield", &PlayerS::IsInvincible},
                         {"fly", &PlayerS::IsFlying}};
   for (const Case& c : cases) {
@@ -42,11 +42,11 @@ TEST_F(BoosterManagerTest, EachKindSwitchesItsEffectOnForItsTimeAndOff) {
       if (x == b) states.push_back(on);
     });
     boosters->UseBooster(b, "button");
-    EXPECT_TRUE(player->*c.flag);
+    EXPECT_TRUE((player->*c.flag)());
     Seconds(static_cast<float>(b->TimeUse) - 0.5f);
-    EXPECT_TRUE(player->*c.flag);
+    EXPECT_TRUE((player->*c.flag)());
     Seconds(1);
-    EXPECT_FALSE(player->*c.flag);
+    EXPECT_FALSE((player->*c.flag)());
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
     BoosterManagerS::OnUpdateBoosterState.Unsubscribe(token);
   }
@@ -58,7 +58,7 @@ TEST_F(BoosterManagerTest, TheFirstOfTwoOverlappingUsesEndsTheEffect) {
   Seconds(2);
   boosters->UseBooster(b, "map");
   Seconds(static_cast<float>(b->TimeUse) - 1.5f);
-  EXPECT_FALSE(player->HighJumpOn);
+  EXPECT_FALSE(player->HasHighJump());
   EXPECT_TRUE(boosters->IsUsing(b)) << "the second use still counts";
 }
 
@@ -68,7 +68,7 @@ TEST_F(BoosterManagerTest, APauseFreezesTheUse) {
   engine::Time::SetTimeScale(0);
   Seconds(static_cast<float>(b->TimeUse) + 2);
   engine::Time::SetTimeScale(1);
-  EXPECT_TRUE(player->DoubleJumpOn);
+  EXPECT_TRUE(player->HasDoubleJump());
 }
 
 TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120SecondsAndAnAcceptedOneFlies) {
@@ -79,7 +79,7 @@ TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120Seconds
   // A bare player: nothing resets the fall velocity the test sets.
   auto fallUntilOffer = [&] {
     for (int i = 0; i < 60 * 200; ++i) {
-      player->FallVelocity = boosters->fallVelocityHelp - 1;
+      player->SetFallVelocity(boosters->fallVelocityHelp - 1);
       Frame();
       if (boosters->isShowingAds) {
         offers.push_back(engine::Time::time());
@@ -96,7 +96,7 @@ TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120Seconds
     gift->OnClickClose();  // declined: nothing granted
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FALSE(boosters->isShowingAds);
-    EXPECT_FALSE(player->IsFlying);
+    EXPECT_FALSE(player->IsFlying());
   }
   ASSERT_TRUE(fallUntilOffer());
   ASSERT_EQ(offers.size(), 4u);
@@ -105,7 +105,7 @@ TEST_F(BoosterManagerTest, DeclinedFallHelpOffersComeAfter60Then90Then120Seconds
   EXPECT_NEAR(offers[3] - offers[2], 120, 0.6);
   gui->GetGUI<GiftGUIS>()->OnClickGet();  // the development ad pays out at once
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_TRUE(player->IsFlying);
+  EXPECT_TRUE(player->IsFlying());
   EXPECT_FALSE(boosters->isShowingAds);
   EXPECT_FLOAT_EQ(boosters->fallHelpCaller.timeDelay(), 30);
 }

@@ -126,7 +126,7 @@ TEST_F(BoosterWidgetsTest, ATappedButtonRunsItsBoosterAndStaysDisabledCountingWh
   ASSERT_EQ(b->TimeUse, 15);
   Tap(button->sceneObject());
   EXPECT_EQ(DataManagerS::Coin(), 1000 - b->Price);
-  EXPECT_TRUE(player->HighJumpOn);
+  EXPECT_TRUE(player->HasHighJump());
   ASSERT_EQ(Uses(), 1);
   EXPECT_EQ(events.front().params,
             (std::vector<API::LogEvent::Parameter>{{"id", "high_jump"}, {"placement", "button"}}));
@@ -153,7 +153,7 @@ TEST_F(BoosterWidgetsTest, ATappedButtonRunsItsBoosterAndStaysDisabledCountingWh
   }
   EXPECT_EQ(Uses(), 1);
   EXPECT_EQ(DataManagerS::Coin(), 1000 - b->Price);
-  EXPECT_FALSE(player->HighJumpOn);
+  EXPECT_FALSE(player->HasHighJump());
   EXPECT_TRUE(button->rewardButton->Interactable());
   EXPECT_FALSE(button->useGroup->activeInHierarchy());
   EXPECT_TRUE(button->unuseGroup->activeInHierarchy());
@@ -163,7 +163,7 @@ TEST_F(BoosterWidgetsTest, ATappedButtonRunsItsBoosterAndStaysDisabledCountingWh
 TEST_F(BoosterWidgetsTest, TheShieldOfARevivalDisablesTheShieldButtonAndStartsItsCountDown) {
   BoosterButtonS* shield = WidgetFor<BoosterButtonS>("shield");
   ASSERT_NE(shield, nullptr);
-  player->IsAlive = false;
+  player->Die(false);
   gameplay->Revive();
   EXPECT_FALSE(shield->rewardButton->Interactable());
   EXPECT_TRUE(shield->useGroup->activeInHierarchy());
@@ -206,7 +206,7 @@ TEST_F(BoosterWidgetsTest, WithoutCoinsTheButtonPlaysTheRewardedAdAtItsPlacement
   API::Ads::AdManager::OnCallShowAds.Unsubscribe(token);
   EXPECT_EQ(placements, (std::vector<std::string>{"use_booster_double_jump"}));
   EXPECT_EQ(DataManagerS::Coin(), 10);
-  EXPECT_TRUE(player->DoubleJumpOn) << "the development ad pays out at once";
+  EXPECT_TRUE(player->HasDoubleJump()) << "the development ad pays out at once";
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ TEST_F(BoostEffectTest, TrailShowsWhileBoostedOrPushedNearTopSpeed) {
       {0, 0.005f, top, true, false, false},
   };
   for (const Case& c : cases) {
-    player->boostSpeed = c.boost;
-    player->EnvSpeed = c.env;
-    player->currentSpeed = c.current;
+    player->SetBoostSpeed(c.boost);
+    player->RemoveEnvironmentSpeed(player->EnvironmentSpeed());
+    player->AddEnvironmentSpeed(c.env);
+    player->SetCurrentSpeed(c.current);
     effect->showEnvSpeedUp = c.showEnv;
     Frames(1);
     EXPECT_EQ(effect->envSpeedUp, c.env_on) << c.boost << " " << c.env << " " << c.current;

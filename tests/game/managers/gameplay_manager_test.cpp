@@ -34,9 +34,9 @@ TEST_F(GameplayManagerTest, ReplayPassesTheInterstitialGateOnlyFromTwoUnlockedSt
     KillAwayFromStarts();
 
     gameplay->ShowInter("replay_stage", [this] { gameplay->ReplayStage(); });
-    EXPECT_EQ(player->IsAlive, c.revivedAtOnce);
+    EXPECT_EQ(player->IsAlive(), c.revivedAtOnce);
     Frame();  // the development ad manager completes its interstitial here
-    EXPECT_TRUE(player->IsAlive);
+    EXPECT_TRUE(player->IsAlive());
     ExpectNear(PlayerPosition(), StartOf(2));
 
     if (adObject) engine::SceneObject::Destroy(adObject);
@@ -62,7 +62,7 @@ TEST_F(GameplayManagerTest, SkipGoesToTheNextStageAcrossWorldsAndWrapsAfterTheLa
     KillAwayFromStarts();
     events.clear();
     gameplay->SkipStage();
-    EXPECT_TRUE(player->IsAlive);
+    EXPECT_TRUE(player->IsAlive());
     ASSERT_TRUE(Settle());  // a stage of the other world loads that world first
     ExpectNear(PlayerPosition(), StartOf(c.landsAt));
     ASSERT_EQ(events.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(GameplayManagerTest, ReviveBringsThePlayerBackWhereHeDiedWithAShield) {
   gameplay->Revive();
   PlayerS::OnRevive.Unsubscribe(token);
 
-  EXPECT_TRUE(player->IsAlive);
+  EXPECT_TRUE(player->IsAlive());
   EXPECT_EQ(revivals, 1);
   ExpectNear(PlayerPosition(), {3, 4, 5});
   EXPECT_EQ(events, (std::vector<SentEvent>{

@@ -116,7 +116,7 @@ class PlaySceneTest : public ::testing::Test {
   /// Moves the player somewhere no start point is, and kills him.
   void KillAwayFromStarts() {
     player->transform().SetPosition({3, 4, 5});
-    player->IsAlive = false;
+    player->Die(false);
   }
 
   engine::MemorySettingsStore store;

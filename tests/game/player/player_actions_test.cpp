@@ -16,46 +16,47 @@ class PlayerActionsTest : public PlayerFixture {
  protected:
   void SettleOnFlat() {
     Place({kFlatLane, 0.05f, -50});
-    ASSERT_TRUE(FramesUntil([&] { return player->isGrounded && player->FallVelocity < 0; }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return player->HasGroundContact() && player->FallVelocity() < 0; }, 200));
   }
 };
 
 TEST_F(PlayerActionsTest, JumpThenDoubleJumpThenNothingUntilGroundContact) {
   SettleOnFlat();
-  player->DoubleJumpOn = true;
+  player->SetDoubleJump(true);
   TapJump();
-  EXPECT_EQ(player->jumpCount, 1);
+  EXPECT_EQ(player->JumpCount(), 1);
   Frames(10);
-  ASSERT_FALSE(player->isGrounded);
+  ASSERT_FALSE(player->HasGroundContact());
   TapJump();
-  EXPECT_EQ(player->jumpCount, 2);
-  EXPECT_EQ(player->FallVelocity, configs().NormalJumpForce);  // the jump comes after this frame's physics
+  EXPECT_EQ(player->JumpCount(), 2);
+  // Set to the jump's force (not added to the fall), less the gravity of the tick that took it.
+  EXPECT_FLOAT_EQ(player->FallVelocity(), configs().NormalJumpForce - player->Gravity() * kStep);
   Frames(5);
-  const float falling = player->FallVelocity;
+  const float falling = player->FallVelocity();
   TapJump();
-  EXPECT_EQ(player->jumpCount, 2);
-  EXPECT_LT(player->FallVelocity, falling);
-  ASSERT_TRUE(FramesUntil([&] { return player->isGrounded; }, 600));
-  EXPECT_EQ(player->jumpCount, 0);
-  EXPECT_FALSE(player->IsJumping);
+  EXPECT_EQ(player->JumpCount(), 2);
+  EXPECT_LT(player->FallVelocity(), falling);
+  ASSERT_TRUE(FramesUntil([&] { return player->HasGroundContact(); }, 600));
+  EXPECT_EQ(player->JumpCount(), 0);
+  EXPECT_FALSE(player->IsJumping());
 }
 
 TEST_F(PlayerActionsTest, WithoutDoubleJumpTheSecondPressDoesNothing) {
   SettleOnFlat();
   TapJump();
   Frames(10);
-  const float before = player->FallVelocity;
+  const float before = player->FallVelocity();
   TapJump();
-  EXPECT_EQ(player->jumpCount, 1);
-  EXPECT_LT(player->FallVelocity, before);
+  EXPECT_EQ(player->JumpCount(), 1);
+  EXPECT_LT(player->FallVelocity(), before);
 }
 
 TEST_F(PlayerActionsTest, HoldingSpaceJumpsOncePerPress) {
   SettleOnFlat();
-  player->DoubleJumpOn = true;
+  player->SetDoubleJump(true);
   engine::Keyboard::Press(engine::Key::Space);
   Frames(20);
-  EXPECT_EQ(player->jumpCount, 1);
+  EXPECT_EQ(player->JumpCount(), 1);
   engine::Keyboard::Release(engine::Key::Space);
 }
 
@@ -63,13 +64,13 @@ TEST_F(PlayerActionsTest, BoostsAreCappedAndDecayAfterTheDelay) {
   const float cap = configs().MaxBoostSpeed;
   player->BoostSpeed(3);
   player->BoostSpeed(3);
-  EXPECT_FLOAT_EQ(player->boostSpeed, std::min(6.0f, cap));
+  EXPECT_FLOAT_EQ(player->CurrentBoostSpeed(), std::min(6.0f, cap));
   const int holdFrames = static_cast<int>(configs().TimeToReduceBoostSpeed / kStep) - 2;
   Frames(holdFrames);
-  EXPECT_FLOAT_EQ(player->boostSpeed, std::min(6.0f, cap));
-  ASSERT_TRUE(FramesUntil([&] { return player->boostSpeed == 0; }, 2000));
+  EXPECT_FLOAT_EQ(player->CurrentBoostSpeed(), std::min(6.0f, cap));
+  ASSERT_TRUE(FramesUntil([&] { return player->CurrentBoostSpeed() == 0; }, 2000));
   player->BoostMaxSpeed();
-  EXPECT_FLOAT_EQ(player->boostSpeed, cap);
+  EXPECT_FLOAT_EQ(player->CurrentBoostSpeed(), cap);
 }
 
 TEST_F(PlayerActionsTest, FlyingHoldsHeightAndRisesWhileUpIsHeld) {
@@ -83,7 +84,7 @@ TEST_F(PlayerActionsTest, FlyingHoldsHeightAndRisesWhileUpIsHeld) {
   Frames(120);
   engine::Keyboard::Release(engine::Key::Space);
   EXPECT_GT(position().y, 1.0f);
-  EXPECT_EQ(player->jumpCount, 0);  // holding space while flying is not a jump
+  EXPECT_EQ(player->JumpCount(), 0);  // holding space while flying is not a jump
   Frames(120);
   const float y = position().y;
   Frames(30);
@@ -96,18 +97,18 @@ TEST_F(PlayerActionsTest, FlyingHoldsHeightAndRisesWhileUpIsHeld) {
 TEST_F(PlayerActionsTest, ShieldIgnoresRevivableDeathsOnly) {
   player->ToggleShield(true);
   player->Die(true);
-  EXPECT_TRUE(player->IsAlive);
+  EXPECT_TRUE(player->IsAlive());
   player->Die(false);
-  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(player->IsAlive());
   player->Die(false);  // already dead: ignored
-  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(player->IsAlive());
 }
 
 TEST_F(PlayerActionsTest, DeathScreenOpensAfterOneRealSecondEvenInSlowMotion) {
   KodoExtension::GUI::GUIController::Ins()->showLog = true;
   engine::Time::SetTimeScale(0.2f);
   player->Die(true);
-  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(player->IsAlive());
   Frames(static_cast<int>(0.9f / kStep));
   EXPECT_FALSE(Logged("RipGUIS"));
   Frames(static_cast<int>(0.2f / kStep));
@@ -135,12 +136,12 @@ TEST_F(PlayerActionsTest, DeadPlayerIgnoresInputAndReviveBringsHimBack) {
   player->Die(false);
   stick->value = {0, 1};
   Frames(30);
-  EXPECT_EQ(player->currentSpeed, 0.0f);
+  EXPECT_EQ(player->CurrentSpeed(), 0.0f);
   player->Revive();
-  EXPECT_TRUE(player->IsAlive);
+  EXPECT_TRUE(player->IsAlive());
   EXPECT_EQ(revived, 1);
   Frames(30);
-  EXPECT_GT(player->currentSpeed, 0.0f);
+  EXPECT_GT(player->CurrentSpeed(), 0.0f);
   PlayerS::OnRevive.Unsubscribe(token);
 }
 
@@ -149,17 +150,19 @@ TEST_F(PlayerActionsTest, PlacementKeepsOnlyTheYawAndClearsSpeed) {
   stick->value = {0, 1};
   Frames(60);
   stick->value = {};
-  player->FallVelocity = -4;
-  player->minFallVelocity = -9;
+  // Riding on the ground he is pressed into it: both vertical velocities are below zero.
+  ASSERT_LT(player->FallVelocity(), 0.0f);
+  ASSERT_LT(player->LowestFallVelocity(), 0.0f);
+  ASSERT_GT(player->CurrentSpeed(), 0.0f);
   int resets = 0;
   auto token = PlayerS::OnResetPosition.Subscribe([&] { ++resets; });
   engine::SceneObject* start = engine::SceneObject::Create("Start");
   start->transform().SetPositionAndRotation({kFlatLane, 1, -20}, engine::Quaternion::Euler(25, 135, -15));
   player->SetPosition(start->transform(), true);
   EXPECT_EQ(resets, 1);
-  EXPECT_EQ(player->currentSpeed, 0.0f);
-  EXPECT_EQ(player->FallVelocity, 0.0f);
-  EXPECT_EQ(player->minFallVelocity, 0.0f);
+  EXPECT_EQ(player->CurrentSpeed(), 0.0f);
+  EXPECT_EQ(player->FallVelocity(), 0.0f);
+  EXPECT_EQ(player->LowestFallVelocity(), 0.0f);
   const Vector3 e = player->transform().eulerAngles();
   EXPECT_NEAR(engine::mathf::DeltaAngle(0, e.x), 0, 1e-3f);
   EXPECT_NEAR(engine::mathf::DeltaAngle(0, e.z), 0, 1e-3f);
@@ -171,11 +174,11 @@ TEST_F(PlayerActionsTest, PlacementKeepsOnlyTheYawAndClearsSpeed) {
 TEST_F(PlayerActionsTest, DeactivatedPlayerIsHeldStill) {
   Place({kFlatLane, 0.05f, -50});
   player->Deactivate();
-  player->EnvSpeed = 2;
+  player->AddEnvironmentSpeed(2);
   stick->value = {0, 1};
   Frames(30);
   EXPECT_EQ(velocity(), Vector3::Zero());
-  EXPECT_EQ(player->currentSpeed, 0.0f);
+  EXPECT_EQ(player->CurrentSpeed(), 0.0f);
 }
 
 // A template missing what the controller needs: each reference named, no activation, no crash.
@@ -189,19 +192,20 @@ TEST(PlayerTemplateTest, MissingReferencesAreNamedAndKeepThePlayerInactive) {
     engine::Runtime rt;
     engine::SceneObject* o = engine::SceneObject::Create("Rider");
     o->AddComponent<engine::Rigidbody>();
+    o->AddComponent<HumanRiderController>();
     PlayerS* p = o->AddComponent<PlayerS>();
     p->moveConfigs = engine::AssetRef<PlayerMoveConfigsS>("Datas/Configs/PlayerMoveConfigs");
     rt.Frame(kStep);
     p->Active();
     ControlPositionJoyStick::OnChangeMoveInput.Invoke({0, 1});
     for (int i = 0; i < 10; ++i) rt.Frame(kStep);
-    EXPECT_FALSE(p->IsActivated);
+    EXPECT_FALSE(p->IsActivated());
     EXPECT_FALSE(p->IsComplete());
   }
   engine::Log::SetStderr(true);
   engine::SettingsStore::SetCurrent(nullptr);
   EXPECT_TRUE(log.HasError({"\"graphic\""}));
-  EXPECT_TRUE(log.HasError({"\"_mcamera\""}));
+  EXPECT_TRUE(log.HasError({"\"camera\""}));
   EXPECT_TRUE(log.HasError({"\"horizontalCollider\""}));
   EXPECT_FALSE(log.HasError({"\"moveConfigs\""}));
 }

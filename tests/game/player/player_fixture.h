@@ -1,7 +1,8 @@
 #pragma once
 // The authored player on a small course: a flat lane with a wall, a 20-degree ramp, a ledge, and a
-// pad that takes over landings. One physics tick per frame at an exact binary step. The stick is a
-// component created before the player, so its vector reaches him before his own frame tick.
+// pad that takes over landings. One physics tick per frame at an exact binary step, before the frame
+// ticks: the stick's vector (and a key or button pressed for a frame) reaches the rider through his
+// human controller on the next frame's physics tick.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/input_manager_s.h"
 #include "game/install.h"
+#include "game/player/human_rider_controller.h"
 #include "game/player/player_s.h"
 #include "game/player/player_standing.h"
 
@@ -88,7 +90,9 @@ class PlayerFixture : public ::testing::Test {
     ASSERT_NE(prefab, nullptr) << (errors.empty() ? "" : errors.front());
     player = engine::Instantiate(*prefab)->GetComponent<PlayerS>();
     ASSERT_NE(player, nullptr);
-    player->_mcamera = &camera->transform();
+    controller = player->GetComponent<HumanRiderController>();
+    ASSERT_NE(controller, nullptr);
+    controller->camera = &camera->transform();
     Frames(1);
     ASSERT_TRUE(player->IsComplete()) << (errors.empty() ? "" : errors.front());
     player->Active();
@@ -119,11 +123,12 @@ class PlayerFixture : public ::testing::Test {
   void Place(engine::Vector3 at, float yaw = 0) {
     player->SetPosition(at, engine::Quaternion::Euler(0, yaw, 0));
   }
-  /// A tap of the space key seen by the next frame.
+  /// A tap of the space key seen by the next frame, and the frame whose physics tick takes it.
   void TapJump() {
     engine::Keyboard::Press(engine::Key::Space);
     Frames(1);
     engine::Keyboard::Release(engine::Key::Space);
+    Frames(1);
   }
   bool Logged(std::string_view text) const {
     for (const std::string& l : logLines) {
@@ -176,6 +181,7 @@ class PlayerFixture : public ::testing::Test {
   engine::MemorySettingsStore store;
   engine::Runtime rt;
   PlayerS* player = nullptr;
+  HumanRiderController* controller = nullptr;
   TestStick* stick = nullptr;
   engine::SceneObject* camera = nullptr;
   SkippingPad* pad = nullptr;

@@ -15,27 +15,27 @@ TEST_F(PlayerMovementTest, ReachesTopSpeedOnFlatGroundAndStaysGrounded) {
   Place({kFlatLane, 0.05f, -80});
   stick->value = {0, 1};
   Frames(200);
-  EXPECT_NEAR(player->currentSpeed, player->MaxSpeed(), 0.5f);
-  EXPECT_TRUE(player->isGrounded);
+  EXPECT_NEAR(player->CurrentSpeed(), player->MaxSpeed(), 0.5f);
+  EXPECT_TRUE(player->HasGroundContact());
   EXPECT_NEAR(position().y, 0, 0.1f);
   EXPECT_GT(position().z, -80 + 5);
-  EXPECT_NEAR(velocity().z, player->currentSpeed, 0.5f);
+  EXPECT_NEAR(velocity().z, player->CurrentSpeed(), 0.5f);
 }
 
 TEST_F(PlayerMovementTest, WallCapsSpeedAtThreeAndItDropsToZeroOnceTheRayMisses) {
   Place({kFlatLane, 0.05f, kWallZ - 12});
   stick->value = {0, 1};
-  ASSERT_TRUE(FramesUntil([&] { return player->HasFrontObstacle; }, 600));
+  ASSERT_TRUE(FramesUntil([&] { return player->HasFrontObstacle(); }, 600));
   for (int i = 0; i < 30; ++i) {
     Frames(1);
-    ASSERT_TRUE(player->HasFrontObstacle);
-    EXPECT_LE(player->currentSpeed, 3.0f);
+    ASSERT_TRUE(player->HasFrontObstacle());
+    EXPECT_LE(player->CurrentSpeed(), 3.0f);
   }
-  EXPECT_GT(player->currentSpeed, 0.0f);  // still pushing
+  EXPECT_GT(player->CurrentSpeed(), 0.0f);  // still pushing
   // Turning away: on the first frame without the hit the run-up is gone.
   stick->value = {1, 0};
-  ASSERT_TRUE(FramesUntil([&] { return !player->HasFrontObstacle; }, 200));
-  EXPECT_EQ(player->currentSpeed, 0.0f);
+  ASSERT_TRUE(FramesUntil([&] { return !player->HasFrontObstacle(); }, 200));
+  EXPECT_EQ(player->CurrentSpeed(), 0.0f);
 }
 
 TEST_F(PlayerMovementTest, FollowsTheTwentyDegreeSlopeUpward) {
@@ -44,8 +44,8 @@ TEST_F(PlayerMovementTest, FollowsTheTwentyDegreeSlopeUpward) {
   ASSERT_TRUE(FramesUntil([&] { return position().z > 6; }, 1200));
   Frames(8);
   ASSERT_LT(position().z, 17.0f) << "ran past the ramp before the check";
-  EXPECT_TRUE(player->isGrounded);
-  EXPECT_NEAR(Vector3::Angle(player->groundNormal, Vector3::Up()), 20, 1);
+  EXPECT_TRUE(player->HasGroundContact());
+  EXPECT_NEAR(Vector3::Angle(player->GroundNormal(), Vector3::Up()), 20, 1);
   // The velocity runs along the ramp, and the heading pitches with it.
   const Vector3 v = velocity();
   const float climb = std::atan2(v.y, std::hypot(v.x, v.z)) * engine::mathf::kRad2Deg;
@@ -60,13 +60,13 @@ TEST_F(PlayerMovementTest, FollowsTheTwentyDegreeSlopeUpward) {
 TEST_F(PlayerMovementTest, DrivingOffALedgeKeepsTheJump) {
   Place({kLedgeLane, kLedgeTop + 0.05f, kLedgeEnd - 6});
   stick->value = {0, 1};
-  ASSERT_TRUE(FramesUntil([&] { return !player->isGrounded && position().z > kLedgeEnd; }, 600));
-  EXPECT_EQ(player->jumpCount, 0);
-  EXPECT_FALSE(player->IsJumping);
+  ASSERT_TRUE(FramesUntil([&] { return !player->HasGroundContact() && position().z > kLedgeEnd; }, 600));
+  EXPECT_EQ(player->JumpCount(), 0);
+  EXPECT_FALSE(player->IsJumping());
   TapJump();
-  EXPECT_EQ(player->jumpCount, 1);
-  EXPECT_TRUE(player->IsJumping);
-  EXPECT_GT(player->FallVelocity, 0.0f);
+  EXPECT_EQ(player->JumpCount(), 1);
+  EXPECT_TRUE(player->IsJumping());
+  EXPECT_GT(player->FallVelocity(), 0.0f);
 }
 
 TEST_F(PlayerMovementTest, HardLandingRaisesOnDeadButLeavesThePlayerAlive) {
@@ -77,14 +77,14 @@ TEST_F(PlayerMovementTest, HardLandingRaisesOnDeadButLeavesThePlayerAlive) {
   const float height = v * v / (2 * g) + 4;
   Place({kFlatLane, height, -50});
   Frames(2);
-  ASSERT_TRUE(FramesUntil([&] { return player->isGrounded; }, 2000));
+  ASSERT_TRUE(FramesUntil([&] { return player->HasGroundContact(); }, 2000));
   EXPECT_EQ(dead, 1);
-  EXPECT_TRUE(player->IsAlive);
+  EXPECT_TRUE(player->IsAlive());
 
   dead = 0;
   Place({kFlatLane, 2, -50});
   Frames(2);
-  ASSERT_TRUE(FramesUntil([&] { return player->isGrounded; }, 600));
+  ASSERT_TRUE(FramesUntil([&] { return player->HasGroundContact(); }, 600));
   EXPECT_EQ(dead, 0);
   PlayerS::OnDead.Unsubscribe(token);
 }
@@ -93,9 +93,9 @@ TEST_F(PlayerMovementTest, PadThatSkipsLogicNeverGroundsTheRider) {
   Place({kPadLane, 1.0f, 0});
   Frames(90);
   EXPECT_GT(pad->standing, 0);
-  EXPECT_FALSE(player->isGrounded);
+  EXPECT_FALSE(player->HasGroundContact());
   // Resting on the pad, the fall velocity keeps building as in the air.
-  EXPECT_LT(player->FallVelocity, -10.0f);
+  EXPECT_LT(player->FallVelocity(), -10.0f);
 }
 
 TEST_F(PlayerMovementTest, ExitFromOneGroundComesBeforeLandingOnTheNext) {
@@ -127,15 +127,15 @@ TEST_F(PlayerMovementTest, SpeedRules) {
     MutableConfigs().DecelerationGround = c.deceleration;
     Place({kFlatLane, 0.05f, -90});
     Frames(20);
-    player->EnvSpeed = c.envSpeed;
-    player->currentSpeed = 5;
+    player->AddEnvironmentSpeed(c.envSpeed);
+    player->SetCurrentSpeed(5);
     stick->value = c.stickValue;
     Frames(c.frames);
-    EXPECT_NEAR(player->currentSpeed, c.expectSpeed, 0.05f);
+    EXPECT_NEAR(player->CurrentSpeed(), c.expectSpeed, 0.05f);
     if (c.expectHorizontal >= 0) {
       EXPECT_NEAR(std::hypot(velocity().x, velocity().z), c.expectHorizontal, 1e-3f);
     }
-    player->EnvSpeed = 0;
+    player->RemoveEnvironmentSpeed(c.envSpeed);
     stick->value = {};
   }
 }
@@ -143,11 +143,11 @@ TEST_F(PlayerMovementTest, SpeedRules) {
 TEST_F(PlayerMovementTest, SharpTurnGivesNoAcceleration) {
   Place({kFlatLane, 0.05f, -60});
   Frames(10);
-  player->currentSpeed = 4;
+  player->SetCurrentSpeed(4);
   stick->value = {0, -1};  // straight behind: 180 degrees
-  Frames(1);
-  EXPECT_LT(player->currentSpeed, 4.0f);
-  EXPECT_FLOAT_EQ(player->AngleWeight * player->AngleWeight, 1.0f);
+  Frames(2);               // raised on the first frame, steered by on the second
+  EXPECT_LT(player->CurrentSpeed(), 4.0f);
+  EXPECT_FLOAT_EQ(player->AngleWeight() * player->AngleWeight(), 1.0f);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(CheckPointTest, DeadGroundKillsAShieldedRiderWithoutTheReviveOffer) {
   EXPECT_TRUE(ground.IsSkipNextLogics(*player));
   player->ToggleShield(true);
   ground.OnPlayerStanding(*player);
-  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(player->IsAlive());
 }
 
 TEST_F(CheckPointTest, TheLastWorldsGateIsClosedAndMarked) {

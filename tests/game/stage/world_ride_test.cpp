@@ -137,7 +137,7 @@ TEST_F(WorldRideTest, FirstStagesUnlockRewardAndATrapKills) {
     if (clearOpened && !playBack && !IsOpen("ClearStageGUIS") && IsOpen("PlayGUIS")) playBack = now;
     if (!ripOpened && IsOpen("RipGUIS")) ripOpened = now;
     const PlayerS* player = Player();
-    if (!died && player && !player->IsAlive) {
+    if (!died && player && !player->IsAlive()) {
       died = now;
       std::vector<TrapS*> traps;
       engine::FindObjectsOfType(traps);
@@ -193,7 +193,7 @@ TEST_F(WorldRideTest, TheLastStageOfTheFirstWorldEndsInTheGateToTheSecond) {
   Ride("neon_city_6_to_the_gate.jsonl", [&] {
     const PlayerS* player = Player();
     if (!player) return;
-    diedOnTheWay = diedOnTheWay || !player->IsAlive;
+    diedOnTheWay = diedOnTheWay || !player->IsAlive();
     loadingScreen = loadingScreen || IsOpen("LoadWorldGUIS");
     if (!firstInWorld2 && loaded.size() == 2) firstInWorld2 = player->transform().position();
   });

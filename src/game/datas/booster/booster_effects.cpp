@@ -19,11 +19,11 @@ void FlyBoosterS::RemoveBoost(PlayerS& player) {
   player.ReturnDefaultBike();
 }
 
-void HighJumpBoosterS::Boost(PlayerS& player) { player.HighJumpOn = true; }
-void HighJumpBoosterS::RemoveBoost(PlayerS& player) { player.HighJumpOn = false; }
-void DoubleJumpBoosterS::Boost(PlayerS& player) { player.DoubleJumpOn = true; }
-void DoubleJumpBoosterS::RemoveBoost(PlayerS& player) { player.DoubleJumpOn = false; }
-void RecoilBoosterS::Boost(PlayerS& player) { player.RecoilOn = true; }
-void RecoilBoosterS::RemoveBoost(PlayerS& player) { player.RecoilOn = false; }
+void HighJumpBoosterS::Boost(PlayerS& player) { player.SetHighJump(true); }
+void HighJumpBoosterS::RemoveBoost(PlayerS& player) { player.SetHighJump(false); }
+void DoubleJumpBoosterS::Boost(PlayerS& player) { player.SetDoubleJump(true); }
+void DoubleJumpBoosterS::RemoveBoost(PlayerS& player) { player.SetDoubleJump(false); }
+void RecoilBoosterS::Boost(PlayerS& player) { player.SetRecoil(true); }
+void RecoilBoosterS::RemoveBoost(PlayerS& player) { player.SetRecoil(false); }
 void ShieldBoosterS::Boost(PlayerS& player) { player.ToggleShield(true); }
 void ShieldBoosterS::RemoveBoost(PlayerS& player) { player.ToggleShield(false); }

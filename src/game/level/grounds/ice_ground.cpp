@@ -3,11 +3,11 @@
 #include "game/player/player_s.h"
 
 void IceGround::OnPlayerLanded(PlayerS& player) {
-  player.EnvSpeed += speed;
-  player.EnvInertia += inertiaForce;
+  player.AddEnvironmentSpeed(speed);
+  player.AddEnvironmentInertia(inertiaForce);
 }
 
 void IceGround::OnPlayerExit(PlayerS& player) {
-  player.EnvSpeed -= speed;
-  player.EnvInertia -= inertiaForce;
+  player.RemoveEnvironmentSpeed(speed);
+  player.RemoveEnvironmentInertia(inertiaForce);
 }

@@ -4,4 +4,4 @@
 
 void TrapGroundS::OnPlayerStanding(PlayerS& player) { player.Die(true); }
 
-bool TrapGroundS::IsSkipNextLogics(PlayerS& player) { return !player.IsInvincible; }
+bool TrapGroundS::IsSkipNextLogics(PlayerS& player) { return !player.IsInvincible(); }

@@ -8,6 +8,6 @@
 void EnvironmentForceS::OnTriggerStay(engine::Collider& other) {
   PlayerS* player = PlayerTriggerS::PlayerOf(other);
   if (!player) return;
-  player->AddEnvForce(transform().forward() * (constForce * engine::Time::fixedDeltaTime()));
+  player->AddEnvironmentForce(transform().forward() * (constForce * engine::Time::fixedDeltaTime()));
   if (removePlayerGravity) player->RemoveGravity();
 }

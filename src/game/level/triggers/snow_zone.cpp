@@ -2,6 +2,6 @@
 
 #include "game/player/player_s.h"
 
-void SnowZone::OnPlayerEnter(PlayerS& player) { player.EnvSpeed += friction; }
+void SnowZone::OnPlayerEnter(PlayerS& player) { player.AddEnvironmentSpeed(friction); }
 
-void SnowZone::OnPlayerExit(PlayerS& player) { player.EnvSpeed -= friction; }
+void SnowZone::OnPlayerExit(PlayerS& player) { player.RemoveEnvironmentSpeed(friction); }

@@ -23,10 +23,10 @@ TEST_P(TrapGroundTest, KillsWithoutLandingButAShieldedRiderLands) {
   player->ToggleShield(shielded);
   PlaceOnLane(0, 1.5f);
   // In the air first, so the grounded flag is known to be off before the trap is reached.
-  ASSERT_TRUE(FramesUntil([&] { return !player->isGrounded; }, 30));
+  ASSERT_TRUE(FramesUntil([&] { return !player->HasGroundContact(); }, 30));
   Frames(60);
-  EXPECT_EQ(player->IsAlive, shielded);
-  EXPECT_EQ(player->isGrounded, shielded);
+  EXPECT_EQ(player->IsAlive(), shielded);
+  EXPECT_EQ(player->HasGroundContact(), shielded);
   EXPECT_EQ(Logged("Die"), !shielded);
 }
 
@@ -99,20 +99,20 @@ TEST_F(GroundsTest, IceRestoresEnvSpeedAndEnvInertiaAndExitsBeforeTheNextIce) {
   iceB->speed = -1;
   iceB->inertiaForce = 3;
   Slab("Plain", 15, 60);
-  player->EnvSpeed = 1.5f;
-  player->EnvInertia = 0.25f;
+  player->AddEnvironmentSpeed(1.5f);
+  player->AddEnvironmentInertia(0.25f);
   PlaceOnLane(-5);
   Frames(10);
-  EXPECT_FLOAT_EQ(player->EnvSpeed, 3.5f);
-  EXPECT_FLOAT_EQ(player->EnvInertia, 1.25f);
+  EXPECT_FLOAT_EQ(player->EnvironmentSpeed(), 3.5f);
+  EXPECT_FLOAT_EQ(player->EnvironmentInertia(), 1.25f);
   stick->value = {0, 1};
-  ASSERT_TRUE(FramesUntil([&] { return player->standingGround.Get() == iceB; }, 600));
-  EXPECT_FLOAT_EQ(player->EnvSpeed, 0.5f);
-  EXPECT_FLOAT_EQ(player->EnvInertia, 3.25f);
+  ASSERT_TRUE(FramesUntil([&] { return player->StandingGround() == iceB; }, 600));
+  EXPECT_FLOAT_EQ(player->EnvironmentSpeed(), 0.5f);
+  EXPECT_FLOAT_EQ(player->EnvironmentInertia(), 3.25f);
   ASSERT_TRUE(FramesUntil([&] { return position().z > 20; }, 900));
-  EXPECT_EQ(player->standingGround.Get(), nullptr);
-  EXPECT_FLOAT_EQ(player->EnvSpeed, 1.5f);
-  EXPECT_FLOAT_EQ(player->EnvInertia, 0.25f);
+  EXPECT_EQ(player->StandingGround(), nullptr);
+  EXPECT_FLOAT_EQ(player->EnvironmentSpeed(), 1.5f);
+  EXPECT_FLOAT_EQ(player->EnvironmentInertia(), 0.25f);
 }
 
 TEST_F(GroundsTest, ChainedPlatesPassTheLightAndAPlateWithoutNextNeverLights) {
@@ -162,7 +162,7 @@ TEST_F(GroundsTest, DisappearingGroundNeverLandsTheRiderAndVanishesOnEntry) {
   auto* ground = Slab("Vanishing", -10, 10)->AddComponent<DisapearGroundS>();
   PlaceOnLane(0, 1);
   Frames(60);
-  EXPECT_FALSE(player->isGrounded);
+  EXPECT_FALSE(player->HasGroundContact());
   EXPECT_NE(ground->ID(), Slab("Other", 40, 50)->AddComponent<DisapearGroundS>()->ID());
   EXPECT_TRUE(ground->sceneObject().activeSelf()) << "standing on it is not entering it";
   ground->OnPlayerEnter(*player);  // no effect authored: it still vanishes

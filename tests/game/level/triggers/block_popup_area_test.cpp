@@ -31,7 +31,7 @@ class BlockPopupAreaTest : public LevelFixture {
   }
   /// One frame in which the player falls faster than the fall help's threshold.
   void FallingFrame() {
-    player->FallVelocity = boosters->fallVelocityHelp - 1;
+    player->SetFallVelocity(boosters->fallVelocityHelp - 1);
     Frames(1);
   }
 

@@ -51,10 +51,10 @@ TEST_F(TriggersTest, SpeedPadBoostsToTheMaximumOrByItsValueCapped) {
     auto* speedPad = Volume("Pad", {kLane, 0.5f, z}, {10, 1, 2})->AddComponent<SpeedBoost>();
     speedPad->boostMax = c.boostMax;
     speedPad->boostValue = c.value;
-    player->boostSpeed = c.before;
+    player->SetBoostSpeed(c.before);
     PlaceOnLane(z);
-    ASSERT_TRUE(FramesUntil([&] { return player->boostSpeed != c.before; }, 5));
-    EXPECT_NEAR(player->boostSpeed, c.expected, 0.05f);
+    ASSERT_TRUE(FramesUntil([&] { return player->CurrentBoostSpeed() != c.before; }, 5));
+    EXPECT_NEAR(player->CurrentBoostSpeed(), c.expected, 0.05f);
     z += 20;
   }
 }
@@ -62,20 +62,20 @@ TEST_F(TriggersTest, SpeedPadBoostsToTheMaximumOrByItsValueCapped) {
 TEST_F(TriggersTest, OverlappingSnowZonesAddUpAndAreUndoneAfterBothAreLeft) {
   Volume("Snow1", {kLane, 1, 5}, {10, 2, 10})->AddComponent<SnowZone>()->friction = -2;
   Volume("Snow2", {kLane, 1, 10}, {10, 2, 10})->AddComponent<SnowZone>()->friction = -2;
-  player->EnvSpeed = 1;
+  player->AddEnvironmentSpeed(1);
   PlaceOnLane(-5);
   stick->value = {0, 1};
   float lowest = 1;
   ASSERT_TRUE(FramesUntil(
       [&] {
-        lowest = std::min(lowest, player->EnvSpeed);
+        lowest = std::min(lowest, player->EnvironmentSpeed());
         return position().z > 7.5f;
       },
       900));
   Frames(1);
-  EXPECT_FLOAT_EQ(player->EnvSpeed, -3) << "inside both";
+  EXPECT_FLOAT_EQ(player->EnvironmentSpeed(), -3) << "inside both";
   ASSERT_TRUE(FramesUntil([&] { return position().z > 20; }, 900));
-  EXPECT_FLOAT_EQ(player->EnvSpeed, 1);
+  EXPECT_FLOAT_EQ(player->EnvironmentSpeed(), 1);
   EXPECT_FLOAT_EQ(lowest, -3);
 }
 
@@ -84,15 +84,15 @@ TEST_F(TriggersTest, RiderFallingBackOntoASpringIsLaunchedAgainAndNeverLands) {
   spring->force = 8;
   spring->sound = "Sounds/spring";
   PlaceOnLane(35, 2);
-  ASSERT_TRUE(FramesUntil([&] { return !player->isGrounded; }, 30));
+  ASSERT_TRUE(FramesUntil([&] { return !player->HasGroundContact(); }, 30));
   int launches = 0;
   bool everGrounded = false;
-  float last = player->FallVelocity;
+  float last = player->FallVelocity();
   for (int i = 0; i < 400; ++i) {
     Frames(1);
-    if (last < 0 && player->FallVelocity > 0) ++launches;
-    last = player->FallVelocity;
-    everGrounded = everGrounded || player->isGrounded;
+    if (last < 0 && player->FallVelocity() > 0) ++launches;
+    last = player->FallVelocity();
+    everGrounded = everGrounded || player->HasGroundContact();
   }
   EXPECT_GE(launches, 2);
   EXPECT_FALSE(everGrounded);
@@ -106,8 +106,8 @@ TEST_F(TriggersTest, SpringBombLaunchesVanishesAndIsBackAfterARevive) {
   bomb->force = 12;
   Frames(1);
   PlaceOnLane(0);
-  ASSERT_TRUE(FramesUntil([&] { return player->FallVelocity > 0; }, 5));
-  EXPECT_NEAR(player->FallVelocity, 12, 1);
+  ASSERT_TRUE(FramesUntil([&] { return player->FallVelocity() > 0; }, 5));
+  EXPECT_NEAR(player->FallVelocity(), 12, 1);
   EXPECT_FALSE(bomb->sceneObject().activeSelf());
   EXPECT_EQ(bomb->anim.Get(), nullptr) << "a bomb does not squash";
   player->Die(false);
@@ -126,14 +126,14 @@ TEST_P(TrapTest, DisappearingTrapStrikesEvenAShieldedRiderAndIsBackAfterTheReviv
   player->ToggleShield(shielded);
   PlaceOnLane(0);
   Frames(2);
-  EXPECT_EQ(player->IsAlive, shielded);
+  EXPECT_EQ(player->IsAlive(), shielded);
   EXPECT_FALSE(trap->sceneObject().activeSelf());
   player->Revive();
   EXPECT_TRUE(trap->sceneObject().activeSelf());
 
   PlaceOnLane(20);
   Frames(2);
-  EXPECT_EQ(player->IsAlive, shielded);
+  EXPECT_EQ(player->IsAlive(), shielded);
   EXPECT_TRUE(lasting->sceneObject().activeSelf()) << "without disapearAfterAffect the trap stays";
 }
 
@@ -153,11 +153,11 @@ TEST_F(TriggersTest, HiddenTrapShowsItselfWhenItStrikesAndAnInactiveOneDoesNothi
   EXPECT_FALSE(armed->effect->activeSelf());
   PlaceOnLane(0);
   Frames(2);
-  EXPECT_TRUE(player->IsAlive);
+  EXPECT_TRUE(player->IsAlive());
   EXPECT_FALSE(dormant->effect->activeSelf());
   PlaceOnLane(20);
   Frames(2);
-  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(player->IsAlive());
   EXPECT_TRUE(armed->effect->activeSelf());
 }
 
@@ -169,17 +169,17 @@ TEST_F(TriggersTest, ForceZonePushesAlongItsForwardAxisAndHoldsTheRiderUp) {
   zone->removePlayerGravity = true;
   PlaceOnLane(0, 3);
   Frames(32);
-  EXPECT_GT(player->envForce.x, 0.5f);
-  EXPECT_NEAR(player->envForce.z, 0, 1e-3f);
-  EXPECT_FLOAT_EQ(player->FallVelocity, 0);
+  EXPECT_GT(player->EnvironmentForce().x, 0.5f);
+  EXPECT_NEAR(player->EnvironmentForce().z, 0, 1e-3f);
+  EXPECT_FLOAT_EQ(player->FallVelocity(), 0);
   EXPECT_GT(position().y, 2.5f) << "held up";
 
   // A collider without the "Player" tag is not the player, whatever it carries.
   player->sceneObject().SetTag("Untagged");
-  player->envForce = {};
+  player->AddEnvironmentForce(-player->EnvironmentForce());
   Frames(4);
-  EXPECT_FLOAT_EQ(player->envForce.x, 0);
-  EXPECT_LT(player->FallVelocity, 0);
+  EXPECT_FLOAT_EQ(player->EnvironmentForce().x, 0);
+  EXPECT_LT(player->FallVelocity(), 0);
   player->sceneObject().SetTag("Player");
 }
 
