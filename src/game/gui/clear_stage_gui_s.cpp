@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tweens.h"
@@ -153,15 +153,8 @@ void ClearStageGUIS::GetSkin() {
     engine::Log::Error("ClearStageGUIS: no skin to claim");
     return;
   }
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("ClearStageGUIS: no AdManager for the skin \"" + skin->ID + "\"");
-    return;
-  }
-  engine::Ref<ClearStageGUIS> self(this);
-  ads->ShowRewardedVideo("get_skin_" + skin->ID, [self](bool finished) {
-    if (ClearStageGUIS* gui = self.Get()) gui->OnGetSkinAd(finished);
-  });
+  API::Ads::ShowRewardedThen(
+      "get_skin_" + skin->ID, "ClearStageGUIS", [this] { OnGetSkinAd(true); }, this);
 }
 
 void ClearStageGUIS::OnGetSkinAd(bool finished) {
