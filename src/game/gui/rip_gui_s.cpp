@@ -3,7 +3,8 @@
 #include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
+#include "game/flow/play_moves.h"
 #include "game/managers/gameplay_manager_s.h"
 
 namespace {
@@ -43,7 +44,7 @@ void RipGUIS::Replay() {
   gameplay->ShowInter("replay_stage", [self] {
     RipGUIS* rip = self.Get();
     if (rip) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->ReplayStage();
+    PlayMoves::ReplayStage();
   });
 }
 
@@ -52,7 +53,7 @@ void RipGUIS::Skip() {
   engine::Ref<RipGUIS> self(this);
   API::Ads::ShowRewardedThen("skip_stage_" + LastStageID(), "RipGUIS (skip)", [self] {
     if (RipGUIS* rip = self.Get()) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->SkipStage();
+    PlayMoves::SkipStage();
   });
 }
 
@@ -60,6 +61,6 @@ void RipGUIS::Revive() {
   engine::Ref<RipGUIS> self(this);
   API::Ads::ShowRewardedThen("revive_" + LastStageID(), "RipGUIS (revive)", [self] {
     if (RipGUIS* rip = self.Get()) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->Revive();
+    PlayMoves::Revive();
   });
 }

@@ -2,7 +2,7 @@
 
 #include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 namespace {
 
