@@ -100,18 +100,20 @@ void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, co
                               int price, const std::string& avatar, GiftType giftType,
                               std::function<void()> sucess) {
   engine::Ref<BoosterManagerS> self(this);
-  GiftOffer offer{id,
-                  name,
-                  desc,
-                  price,
-                  avatar,
-                  giftType,
-                  [sucess] {
-                    if (sucess) sucess();
-                  },
-                  [self] {
-                    if (BoosterManagerS* m = self.Get()) m->isShowingAds = false;
-                  }};
+  GiftOffer offer{.id = id,
+                  .name = name,
+                  .desc = desc,
+                  .price = price,
+                  .avatar = avatar,
+                  .giftType = giftType,
+                  .onGet =
+                      [sucess] {
+                        if (sucess) sucess();
+                      },
+                  .onClose =
+                      [self] {
+                        if (BoosterManagerS* m = self.Get()) m->isShowingAds = false;
+                      }};
   OnOfferGift.Invoke(offer);
   // No popup (the screen is missing, and named by whoever looked for it): the fall help stays free.
   if (offer.shown) isShowingAds = true;
