@@ -8,8 +8,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/datas/data_manager_s.h"
 #include "game/install.h"
-#include "game/managers/data_manager_s.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "engine/store/memory_settings_store.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/gui/play_gui_s.h"
 #include "game/input/input_manager_s.h"
 #include "game/install.h"
 #include "game/level/triggers/trap_s.h"
-#include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/human_rider_controller.h"
 #include "game/player/player_s.h"
@@ -145,7 +145,7 @@ struct StageCycler {
       scene.player->Revive();
       KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
     }
-    scene.gameplay->Go(route[next]);
+    scene.stages->PlacePlayer(route[next]);
     next = (next + 1) % route.size();
     ridden = 0;
   }

@@ -14,13 +14,17 @@
 #include "game/booster/booster_button_s.h"
 #include "game/booster/booster_count_down_s.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/booster/register_booster_types.h"
 #include "game/bot/skater_bot.h"
 #include "game/bot/skater_bot_manager.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/camera/follow_camera_object_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
 #include "game/character/register_character_types.h"
+#include "game/datas/app_remote_datas_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/register_data_types.h"
+#include "game/gui/app_manager_s.h"
 #include "game/gui/clear_stage_gui_s.h"
 #include "game/gui/currency_gui_s.h"
 #include "game/gui/gift_gui_s.h"
@@ -32,6 +36,7 @@
 #include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
 #include "game/gui/save_notice_s.h"
+#include "game/gui/screen_requests.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/custom_dynamic_joystick.h"
 #include "game/input/input_button_s.h"
@@ -49,12 +54,8 @@
 #include "game/level/movers/transport_reseter_s.h"
 #include "game/level/movers/transporter_s.h"
 #include "game/level/pickups/coin_s.h"
-#include "game/level/pickups/get_booster_point_s.h"
 #include "game/level/pickups/get_skin_point_s.h"
 #include "game/level/triggers/register_trigger_types.h"
-#include "game/managers/app_manager_s.h"
-#include "game/managers/app_remote_datas_s.h"
-#include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/human_rider_controller.h"
 #include "game/player/player_move_configs_s.h"
@@ -91,8 +92,10 @@ void Install() {
   NPBot::Install();
   RegisterGameDataTypes();
   RegisterCharacterTypes();
+  RegisterBoosterTypes();
   RegisterGroundTypes();
   RegisterTriggerTypes();
+  InstallScreenRequests();
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
   engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");
@@ -149,7 +152,6 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<ClimbLink>("ClimbLink");
   engine::TypeRegistry::RegisterComponent<AreaPath>("AreaPath");
   engine::TypeRegistry::RegisterComponent<CoinS>("CoinS");
-  engine::TypeRegistry::RegisterComponent<GetBoosterPointS>("GetBoosterPointS");
   engine::TypeRegistry::RegisterComponent<GetSkinPointS>("GetSkinPointS");
 }
 

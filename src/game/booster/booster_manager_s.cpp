@@ -8,13 +8,11 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/keyboard.h"
+#include "game/datas/app_remote_datas_s.h"
 #include "game/datas/shop_data.h"
-#include "game/gui/gift_gui_s.h"
-#include "game/managers/app_remote_datas_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/stage_manager_s.h"
-#include "kodo/gui/gui_controller.h"
 
 namespace {
 
@@ -101,16 +99,24 @@ void BoosterManagerS::StopAllBooster() {
 void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, const std::string& desc,
                               int price, const std::string& avatar, GiftType giftType,
                               std::function<void()> sucess) {
-  GiftGUIS* gift = KodoExtension::GUI::GUIController::Ins()->Open<GiftGUIS>();
-  if (!gift) return;  // the controller named the missing screen
-  isShowingAds = true;
-  gift->SetUp(id, name, desc, price, avatar, false, giftType, [sucess] {
-    if (sucess) sucess();
-  });
   engine::Ref<BoosterManagerS> self(this);
-  gift->OnClose([self] {
-    if (BoosterManagerS* m = self.Get()) m->isShowingAds = false;
-  });
+  GiftOffer offer{.id = id,
+                  .name = name,
+                  .desc = desc,
+                  .price = price,
+                  .avatar = avatar,
+                  .giftType = giftType,
+                  .onGet =
+                      [sucess] {
+                        if (sucess) sucess();
+                      },
+                  .onClose =
+                      [self] {
+                        if (BoosterManagerS* m = self.Get()) m->isShowingAds = false;
+                      }};
+  OnOfferGift.Invoke(offer);
+  // No popup (the screen is missing, and named by whoever looked for it): the fall help stays free.
+  if (offer.shown) isShowingAds = true;
 }
 
 void BoosterManagerS::ShowGetBooster(BoosterS* booster, std::function<void()> sucess) {

@@ -11,8 +11,8 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/booster/kinds/fly_booster.h"
 #include "game/datas/booster/booster.h"
-#include "game/datas/booster/fly_booster.h"
 #include "kodo/common/delay_caller.h"
 #include "kodo/core/singleton.h"
 
@@ -20,6 +20,22 @@ class ShopDataS;
 class WorldDataS;
 
 enum class GiftType { Booster, ShopItem };
+
+/// An item offered in the gift popup, for a rewarded ad (GiftGUIS::SetUp takes these fields).
+struct GiftOffer {
+  std::string id;
+  std::string name;
+  std::string desc;
+  int price = 0;
+  std::string avatar;
+  GiftType giftType = GiftType::Booster;
+  /// The reward, at most once.
+  std::function<void()> onGet;
+  /// The popup closed, with or without the reward.
+  std::function<void()> onClose;
+  /// Set by the listener that put the popup up.
+  bool shown = false;
+};
 
 class BoosterManagerS : public KodoExtension::Singleton<BoosterManagerS> {
  public:
@@ -43,6 +59,8 @@ class BoosterManagerS : public KodoExtension::Singleton<BoosterManagerS> {
 
   /// Raised true when a use starts and false when it ends.
   static inline engine::Event<BoosterS*, bool> OnUpdateBoosterState;
+  /// A gift popup is asked for; the screens put it up and mark the offer shown.
+  static inline engine::Event<GiftOffer&> OnOfferGift;
 
   /// One use of `booster` for its TimeUse seconds of game time. A second use while one runs counts on
   /// its own, and the first one's end switches the effect off; `placement` says where it was granted.

@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "game/camera/virtual_camera_controller_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/input/ui_touch_panel_s.h"
-#include "game/managers/data_manager_s.h"
 
 void CameraRotatorS::OnFirstFrame() {
   UITouchPanelS::OnChangeInput.Subscribe(this, &CameraRotatorS::UpdateInput);

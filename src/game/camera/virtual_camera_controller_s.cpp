@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 void VirtualCameraControllerS::SetUp() {
   Brain();

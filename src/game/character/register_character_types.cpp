@@ -14,7 +14,6 @@
 #include "game/character/override_bone.h"
 #include "game/character/particle_player.h"
 #include "game/character/pedal_keep_rotation.h"
-#include "game/character/player_boost_effect.h"
 
 void RegisterCharacterTypes() {
   using engine::TypeRegistry;
@@ -32,5 +31,4 @@ void RegisterCharacterTypes() {
   TypeRegistry::RegisterComponent<HandAimPoint>("HandAimPoint");
   TypeRegistry::RegisterComponent<PedalKeepRotation>("PedalKeepRotation");
   TypeRegistry::RegisterComponent<ParticlePlayer>("ParticlePlayer");
-  TypeRegistry::RegisterComponent<PlayerBoostEffect>("PlayerBoostEffect");
 }

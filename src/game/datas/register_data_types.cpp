@@ -1,12 +1,7 @@
 #include "game/datas/register_data_types.h"
 
 #include "engine/assets/type_registry.h"
-#include "game/datas/booster/double_jump_booster.h"
-#include "game/datas/booster/fly_booster.h"
-#include "game/datas/booster/high_jump_booster.h"
 #include "game/datas/booster/list_booster.h"
-#include "game/datas/booster/recoil_booster.h"
-#include "game/datas/booster/shield_booster.h"
 #include "game/datas/configs/character_sound_config.h"
 #include "game/datas/configs/game_audio_config.h"
 #include "game/datas/configs/game_configs.h"
@@ -24,7 +19,7 @@
 void RegisterGameDataTypes() {
   using engine::TypeRegistry;
   // Bases first, so the kinds below copy their field tables. BaseData and BoosterS are never
-  // authored on their own.
+  // authored on their own; the booster kinds come with RegisterBoosterTypes.
   TypeRegistry::RegisterAsset<LockedFeatureData>("LockedFeatureData");
 
   TypeRegistry::RegisterAsset<StageDataS>("StageDataS");
@@ -39,11 +34,6 @@ void RegisterGameDataTypes() {
   TypeRegistry::RegisterAsset<HatDataS>("HatDataS");
   TypeRegistry::RegisterAsset<ListShopDataS>("ListShopDataS");
 
-  TypeRegistry::RegisterAsset<FlyBoosterS>("FlyBoosterS");
-  TypeRegistry::RegisterAsset<HighJumpBoosterS>("HighJumpBoosterS");
-  TypeRegistry::RegisterAsset<DoubleJumpBoosterS>("DoubleJumpBoosterS");
-  TypeRegistry::RegisterAsset<RecoilBoosterS>("RecoilBoosterS");
-  TypeRegistry::RegisterAsset<ShieldBoosterS>("ShieldBoosterS");
   TypeRegistry::RegisterAsset<ListBoosterS>("ListBoosterS");
 
   TypeRegistry::RegisterAsset<GameConfigsS>("GameConfigsS");

@@ -3,14 +3,11 @@
 #include <cfenv>
 #include <cmath>
 
-#include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
-#include "engine/store/settings_store.h"
 #include "engine/tween/tweens.h"
 #include "game/gui/play_gui_s.h"
-#include "game/managers/app_remote_datas_s.h"
 #include "game/managers/gameplay_manager_s.h"
-#include "kodo/core/game_extensions.h"
 #include "kodo/gui/gui_controller.h"
 
 namespace {
@@ -24,12 +21,6 @@ void Show(const engine::Ref<engine::ui::Button>& button, bool show) {
 }
 
 }  // namespace
-
-int ClearStageGUIS::OpenCount() { return engine::SettingsStore::Current().GetInt(kOpenCountKey, 0); }
-
-void ClearStageGUIS::SetOpenCount(int value) {
-  engine::SettingsStore::Current().SetInt(kOpenCountKey, value);
-}
 
 std::string ClearStageGUIS::PercentText(float percent) {
   // lrint follows the rounding mode; to-nearest rounds halves to even.
@@ -54,12 +45,6 @@ void ClearStageGUIS::SetUp() {
 
 void ClearStageGUIS::Open() {
   BasePauseGUI::Open();
-  SetOpenCount(OpenCount() + 1);
-  if (const AppRemoteDatasS* remote = AppRemoteDatasS::Ins()) {
-    if (remote->UseRate && OpenCount() >= remote->LevelToRate) KodoExtension::GameExtensions::RateApp();
-  } else {
-    engine::Log::Warning("ClearStageGUIS: no AppRemoteDatasS in the scene; no rating prompt");
-  }
   KodoExtension::GUI::GUIController::Ins()->Close<PlayGUIS>();
 }
 
@@ -68,32 +53,31 @@ void ClearStageGUIS::Close() {
   KodoExtension::GUI::GUIController::Ins()->Open<PlayGUIS>();
 }
 
-void ClearStageGUIS::SetUp(VehicleDataS* bike, SkinDataS* skin) {
-  nextSkin = skin;
-  SetUpSkin(skin);
-  SetUpBike(bike);
+void ClearStageGUIS::SetUp(const StageClearReward& reward) {
+  nextSkin = reward.skin;
+  SetUpSkin(reward);
+  SetUpBike(reward.bike);
 }
 
 void ClearStageGUIS::SetProgressText(float percent) {
   if (engine::ui::Text* t = skinProgressText.Get()) t->SetText(PercentText(percent));
 }
 
-void ClearStageGUIS::SetUpSkin(SkinDataS* skin) {
+void ClearStageGUIS::SetUpSkin(const StageClearReward& reward) {
   // A showing still running is cut short by the new one.
   fillTween_.Kill();
   textTween_.Kill();
+  const SkinDataS* skin = reward.skin;
   Show(skinGroup.Get(), skin != nullptr);
   Show(getSkinButton, skin != nullptr);
   Show(noSkinGroup.Get(), skin == nullptr);
   if (!skin) return;
 
-  const float from = skin->UnlockPercent();
+  const float from = reward.skinFrom;
+  const float to = reward.skinTo;
   engine::ui::Image* bar = skinProgressImage.Get();
   if (bar) bar->SetFillAmount(from);
   SetProgressText(from);
-
-  skin->SetUnlockProgress(skin->UnlockProgress() + 1);
-  const float to = skin->UnlockPercent();
   if (bar) {
     engine::Ref<engine::ui::Image> barRef(bar);
     fillTween_ = engine::Tweens::To(
@@ -110,11 +94,8 @@ void ClearStageGUIS::SetUpSkin(SkinDataS* skin) {
                      .SetTarget(this);
   }
 
-  const bool unlocked = skin->CanUnlock();
-  Show(getSkinButton, unlocked);
-  Show(skinUnlockedGroup.Get(), unlocked);
-  // Unlocked whether or not it is claimed: a later showing moves on to the next skin.
-  if (unlocked) skin->Unlock();
+  Show(getSkinButton, reward.skinUnlocked);
+  Show(skinUnlockedGroup.Get(), reward.skinUnlocked);
 
   for (const engine::Ref<engine::ui::Image>& image : skinImages) {
     if (engine::ui::Image* i = image.Get()) i->sprite = skin->Avatar;
@@ -153,15 +134,8 @@ void ClearStageGUIS::GetSkin() {
     engine::Log::Error("ClearStageGUIS: no skin to claim");
     return;
   }
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("ClearStageGUIS: no AdManager for the skin \"" + skin->ID + "\"");
-    return;
-  }
-  engine::Ref<ClearStageGUIS> self(this);
-  ads->ShowRewardedVideo("get_skin_" + skin->ID, [self](bool finished) {
-    if (ClearStageGUIS* gui = self.Get()) gui->OnGetSkinAd(finished);
-  });
+  API::Ads::ShowRewardedThen(
+      "get_skin_" + skin->ID, "ClearStageGUIS", [this] { OnGetSkinAd(true); }, this);
 }
 
 void ClearStageGUIS::OnGetSkinAd(bool finished) {

@@ -1,6 +1,7 @@
 #pragma once
-// The stage-clear screen: replaces the play screen, adds one point to the next locked skin (unlocking
-// it at its total, claimable for a rewarded ad) and tells how many stages the next vehicle is away.
+// The stage-clear screen: replaces the play screen and shows what the clear earned (stored before it
+// opens, see StageClearProgress): the next locked skin's progress moving by its point (claimable for a
+// rewarded ad once unlocked) and how many stages the next vehicle is away. Showing it stores nothing.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/datas/skin_data.h"
+#include "game/datas/stage_clear_reward.h"
 #include "game/datas/vehicle_data.h"
 #include "kodo/gui/base_pause_gui.h"
 
@@ -18,7 +20,6 @@ class ClearStageGUIS : public KodoExtension::GUI::BasePauseGUI {
  public:
   /// Seconds (real time) the progress bar and its percent take to move.
   static constexpr float kProgressSeconds = 0.5f;
-  static constexpr const char* kOpenCountKey = "clear_stage_open_count";
 
   engine::Ref<engine::ui::Button> nextButton;
   engine::Ref<engine::ui::Button> getSkinButton;
@@ -36,9 +37,6 @@ class ClearStageGUIS : public KodoExtension::GUI::BasePauseGUI {
   /// The skin in progress; given by SetUp, may be none.
   engine::Ref<SkinDataS> nextSkin;
 
-  /// Times the screen has been opened, ever (stored).
-  static int OpenCount();
-  static void SetOpenCount(int value);
   /// "{0}%" of `percent` (0..1) × 100, halves to even.
   static std::string PercentText(float percent);
   /// "{0} 关卡后解锁": stages left before the vehicle unlocks.
@@ -46,8 +44,8 @@ class ClearStageGUIS : public KodoExtension::GUI::BasePauseGUI {
 
   using BasePauseGUI::SetUp;
   void SetUp() override;
-  /// Stores one more point of progress for `skin`; either may be null.
-  void SetUp(VehicleDataS* bike, SkinDataS* skin);
+  /// Shows `reward` (its skin and vehicle may be none).
+  void SetUp(const StageClearReward& reward);
   void Open() override;
   void Close() override;
   /// Continue: through the interstitial gate, then closed.
@@ -73,7 +71,7 @@ class ClearStageGUIS : public KodoExtension::GUI::BasePauseGUI {
   }
 
  private:
-  void SetUpSkin(SkinDataS* skin);
+  void SetUpSkin(const StageClearReward& reward);
   void SetUpBike(VehicleDataS* bike);
   void SetProgressText(float percent);
 

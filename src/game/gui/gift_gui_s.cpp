@@ -1,6 +1,7 @@
 #include "game/gui/gift_gui_s.h"
 
 #include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
 
 void GiftGUIS::SetUp() {
@@ -29,15 +30,8 @@ void GiftGUIS::SetUp(const std::string& giftId, const std::string& name, const s
 }
 
 void GiftGUIS::OnClickGet() {
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("GiftGUIS: no AdManager for the gift \"" + id + "\"");
-    return;
-  }
-  engine::Ref<GiftGUIS> self(this);
-  ads->ShowRewardedVideo(id, [self](bool finished) {
-    if (GiftGUIS* g = self.Get(); g && finished) g->GetReward();
-  });
+  API::Ads::ShowRewardedThen(
+      id, "GiftGUIS", [this] { GetReward(); }, this);
 }
 
 void GiftGUIS::OnClickClose() {

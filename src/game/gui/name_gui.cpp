@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "kodo/settings/string_extension.h"
 
 void NameGUI::Reflect(engine::TypeBuilder<NameGUI>& t) {

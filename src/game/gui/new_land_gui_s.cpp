@@ -1,7 +1,7 @@
 #include "game/gui/new_land_gui_s.h"
 
 #include "engine/core/log.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "kodo/settings/date_time_extension.h"
 

@@ -1,7 +1,6 @@
 #include "game/gui/restart_game_gui_s.h"
 
-#include "engine/core/log.h"
-#include "game/managers/gameplay_manager_s.h"
+#include "game/flow/play_moves.h"
 
 void RestartGameGUIS::SetUp() {
   BasePauseGUI::SetUp();
@@ -11,9 +10,5 @@ void RestartGameGUIS::SetUp() {
 
 void RestartGameGUIS::RestartGame() {
   Close();
-  if (GameplayManagerS* gameplay = GameplayManagerS::Ins()) {
-    gameplay->RestartGame();
-  } else {
-    engine::Log::Error("RestartGameGUIS: no GameplayManagerS; the game was not restarted");
-  }
+  PlayMoves::RestartGame();
 }

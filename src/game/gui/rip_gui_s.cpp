@@ -1,9 +1,10 @@
 #include "game/gui/rip_gui_s.h"
 
-#include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
+#include "game/flow/play_moves.h"
 #include "game/managers/gameplay_manager_s.h"
 
 namespace {
@@ -43,34 +44,23 @@ void RipGUIS::Replay() {
   gameplay->ShowInter("replay_stage", [self] {
     RipGUIS* rip = self.Get();
     if (rip) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->ReplayStage();
+    PlayMoves::ReplayStage();
   });
 }
 
+// The move goes on even when the screen went away meanwhile: no owner for the reward.
 void RipGUIS::Skip() {
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("RipGUIS: no AdManager for the skip offer");
-    return;
-  }
   engine::Ref<RipGUIS> self(this);
-  ads->ShowRewardedVideo("skip_stage_" + LastStageID(), [self](bool finished) {
-    if (!finished) return;
+  API::Ads::ShowRewardedThen("skip_stage_" + LastStageID(), "RipGUIS (skip)", [self] {
     if (RipGUIS* rip = self.Get()) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->SkipStage();
+    PlayMoves::SkipStage();
   });
 }
 
 void RipGUIS::Revive() {
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("RipGUIS: no AdManager for the revive offer");
-    return;
-  }
   engine::Ref<RipGUIS> self(this);
-  ads->ShowRewardedVideo("revive_" + LastStageID(), [self](bool finished) {
-    if (!finished) return;
+  API::Ads::ShowRewardedThen("revive_" + LastStageID(), "RipGUIS (revive)", [self] {
     if (RipGUIS* rip = self.Get()) rip->Close();
-    if (GameplayManagerS* g = GameplayManagerS::Ins()) g->Revive();
+    PlayMoves::Revive();
   });
 }

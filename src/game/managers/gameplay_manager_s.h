@@ -1,7 +1,7 @@
 #pragma once
-// The state of play: the player, the tuning, the play clock, slow motion, and the moves with which
-// the death, stage-clear and restart screens take the game on (replay, skip, revive, restart, and
-// the interstitial gate in front of them).
+// The state of play: which rider is the player and where he is parented between platforms, the
+// tuning, the play clock, slow motion, the camera view and the interstitial gate in front of the
+// screens' moves (those moves are PlayMoves, in flow/).
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +16,10 @@
 #include "game/player/player_s.h"
 #include "kodo/core/singleton.h"
 
-class CheckPointS;
-class ListWorldDataS;
-
 class GameplayManagerS : public KodoExtension::Singleton<GameplayManagerS> {
  public:
-  /// The one player; its object sits under this manager's object unless a platform carries it.
+  /// The one player; its object sits under this manager's object unless a platform carries it (so
+  /// this object's transform is his home).
   engine::Ref<PlayerS> player;
   engine::AssetRef<GameConfigsS> configs;
   /// Granted on revive.
@@ -47,21 +45,9 @@ class GameplayManagerS : public KodoExtension::Singleton<GameplayManagerS> {
   static inline engine::Event<float> OnUpdatePlayTime;
   static inline engine::Event<bool> UpdateSlomotion;
   static inline engine::Event<bool> UpdateHourglassUsability;
-  /// After RestartGame has sent the player back.
+  /// After PlayMoves::RestartGame has sent the player back.
   static inline engine::Event<> OnResetGame;
 
-  /// Back to life at the start of the last unlocked checkpoint.
-  void ReplayStage();
-  /// Back to life at the start of the stage after the last unlocked one (from the last stage of
-  /// the last world: the first stage). The skipped-to stage unlocks only when reached.
-  void SkipStage();
-  /// Back to life where the player died, with the shield booster running.
-  void Revive();
-  /// Stages back to their default unlock state (coins, items and the unlocked count stay), the
-  /// player to the last stage unlocked by default, then OnResetGame.
-  void RestartGame();
-  /// The player at the checkpoint's start point, camera refocused.
-  void Go(CheckPointS* stage);
   /// No interstitial before two stages are unlocked: `finish` runs at once then; otherwise the ad
   /// manager runs it when its ad flow ends.
   void ShowInter(const std::string& location, std::function<void()> finish);
@@ -73,9 +59,6 @@ class GameplayManagerS : public KodoExtension::Singleton<GameplayManagerS> {
 
  private:
   void ApplyDevelopmentTimeScale() const;
-  /// The worlds catalogue, or null with an error naming `operation`.
-  static ListWorldDataS* Worlds(const char* operation);
-  PlayerS* RequirePlayer(const char* operation) const;
 
   float playTime = 0;
   bool canUseHourglass = false;

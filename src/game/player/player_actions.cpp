@@ -13,9 +13,9 @@
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
 #include "game/character/particle_player.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/skin_data.h"
 #include "game/datas/vehicle_data.h"
-#include "game/managers/data_manager_s.h"
 #include "game/player/player_s.h"
 #include "kodo/audio/audio_manager.h"
 

@@ -3,15 +3,13 @@
 #include "api/analytics/firebase_logger.h"
 #include "engine/core/log.h"
 #include "engine/tween/tweens.h"
-#include "game/booster/booster_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/skin_data.h"
+#include "game/datas/stage_clear_reward.h"
 #include "game/datas/vehicle_data.h"
-#include "game/gui/clear_stage_gui_s.h"
-#include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "kodo/audio/vibrator.h"
-#include "kodo/gui/gui_controller.h"
 #include "kodo/pool/pool_objects.h"
 
 void CheckPointS::OnFirstFrame() {
@@ -68,18 +66,5 @@ engine::Routine CheckPointS::DecideReward(int unlockedCount) {
       data && data->ShopSkins() ? dynamic_cast<SkinDataS*>(data->ShopSkins()->LockedSkin()) : nullptr;
   // Real seconds: a pause must not hold the reward back.
   co_await engine::WaitRealSeconds(0.3f);
-  if ((nextSkin || nextBike) && unlockedCount % DataManagerS::UnlockInterval == 0) {
-    if (ClearStageGUIS* screen = KodoExtension::GUI::GUIController::Ins()->Open<ClearStageGUIS>()) {
-      screen->SetUp(nextBike, nextSkin);
-    } else {
-      engine::Log::Error("CheckPointS \"" + name() +
-                         "\": the stage-clear screen ClearStageGUIS did not load; no reward shown");
-    }
-  } else if (nextBike) {
-    nextBike->SetUnlockProgress(nextBike->UnlockProgress() + 1);
-    if (nextBike->CanUnlock()) {
-      nextBike->Unlock();
-      if (BoosterManagerS* boosters = BoosterManagerS::Ins()) boosters->ShowGetShop(nextBike);
-    }
-  }
+  OnStageClearReward.Invoke(StageClearProgress::Advance(unlockedCount, nextBike, nextSkin));
 }

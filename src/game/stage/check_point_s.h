@@ -1,7 +1,8 @@
 #pragma once
 // The start of a stage. Touched while its stage is locked, it unlocks and saves the stage, counts it,
-// turns to its unlocked look and, 0.3 s later, decides the reward: every second stage the stage-clear
-// screen, otherwise a point of progress for the next locked vehicle.
+// turns to its unlocked look and, 0.3 s later, stores the reward (StageClearProgress: every second
+// stage the stage-clear screen's skin point, otherwise a point for the next locked vehicle) and
+// announces it for the screens to show.
 #include <string>
 
 #include "engine/assets/asset_ref.h"
@@ -12,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "game/datas/stage/stage_data.h"
+#include "game/datas/stage_clear_reward.h"
 #include "game/level/triggers/player_trigger_s.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -32,6 +34,8 @@ class CheckPointS : public PlayerTriggerS {
 
   /// A stage reached for the first time.
   static inline engine::Event<StageDataS*> OnUnlockStage;
+  /// 0.3 s of real time after OnUnlockStage: what the clear earned, already stored.
+  static inline engine::Event<const StageClearReward&> OnStageClearReward;
 
   void SetUnlockState(bool isUnlocked);
   /// The first arrival at the stage.

@@ -10,13 +10,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/navigation_world.h"
-#include "game/gui/load_world_gui_s.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/theme/theme_manager.h"
-#include "kodo/gui/gui_controller.h"
 
 namespace {
 
@@ -133,12 +131,26 @@ void StageManagerS::FindLandToGo(const std::string& stageID) {
     engine::Log::Error("StageManagerS: no GameplayManagerS in the scene to place the player");
     return;
   }
-  gameplay->Go(cp);
+  PlacePlayer(cp);
+}
+
+void StageManagerS::PlacePlayer(CheckPointS* stage) {
+  if (!stage || !stage->StartPoint) {
+    engine::Log::Error(
+        "StageManagerS::PlacePlayer: " +
+        std::string(stage ? "checkpoint \"" + stage->name() + "\" has no StartPoint" : "no checkpoint"));
+    return;
+  }
+  PlayerS* p = ThePlayer();
+  if (!p) {
+    engine::Log::Error("StageManagerS::PlacePlayer: no player is set on the GameplayManagerS");
+    return;
+  }
+  p->SetPosition(*stage->StartPoint, true);
 }
 
 void StageManagerS::GoFirstStage() {
-  if (GameplayManagerS* gameplay = GameplayManagerS::Ins(); gameplay && firstStage())
-    gameplay->Go(firstStage());
+  if (GameplayManagerS::Ins() && firstStage()) PlacePlayer(firstStage());
 }
 
 void StageManagerS::GoLastStage() {
@@ -147,7 +159,7 @@ void StageManagerS::GoLastStage() {
     engine::Log::Error("StageManagerS: no checkpoint in the loaded world; the player stays where he is");
     return;
   }
-  if (GameplayManagerS* gameplay = GameplayManagerS::Ins()) gameplay->Go(cp);
+  if (GameplayManagerS::Ins()) PlacePlayer(cp);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,14 +196,13 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
   }
   currentWorldData_ = world;
   if (PlayerS* p = ThePlayer()) p->Deactivate();
-  auto* gui = KodoExtension::GUI::GUIController::Ins();
-  if (showGUI) gui->Open<LoadWorldGUIS>();
+  if (showGUI) OnShowLoadScreen.Invoke(true);
   co_await engine::WaitRealSeconds(0.5f);
 
   co_await InnerLoad(world);
 
   co_await engine::WaitRealSeconds(0.5f);
-  if (showGUI) gui->Close<LoadWorldGUIS>();
+  if (showGUI) OnShowLoadScreen.Invoke(false);
   const bool entered = !checkPoints_.empty();
   if (!entered) {
     engine::Log::Error("StageManagerS: world \"" + world->Name + "\" has no checkpoint; it is not entered");

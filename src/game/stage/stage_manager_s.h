@@ -28,7 +28,7 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   int totalProgress() const { return totalProgress_; }
 
   /// Loads `world` (ignored while another load runs); `finish` runs at the end, before the player is
-  /// marked active. `showGUI` puts the world loading screen up meanwhile.
+  /// marked active. `showGUI` asks for the world loading screen meanwhile (OnShowLoadScreen).
   void Load(WorldDataS* world, bool showGUI, std::function<void()> finish);
   /// Brings the player to the start of that stage, loading its world first when it is not the one in
   /// memory (an unknown stage: the first world's first checkpoint).
@@ -40,6 +40,8 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   /// The start of the last unlocked checkpoint of the loaded world, or of its first.
   void GoLastStage();
   void FindLandToGo(const std::string& stageID);
+  /// The player at the checkpoint's start point, camera refocused.
+  void PlacePlayer(CheckPointS* stage);
   /// The first checkpoint of the loaded world for that stage; the world's first when none; null when
   /// no world with checkpoints is loaded.
   CheckPointS* GetStage(const std::string& stageID) const;
@@ -53,6 +55,9 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   /// Fraction 0..1: 0 when a load starts, then after each step.
   static inline engine::Event<float> OnUpdateLoadingProgress;
   static inline engine::Event<WorldDataS*> OnLoadWorldComplete;
+  /// A load that shows the loading screen: true as it starts, false once the world is in place. The
+  /// screens listen.
+  static inline engine::Event<bool> OnShowLoadScreen;
 
   void OnFirstFrame() override;
 

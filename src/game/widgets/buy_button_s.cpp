@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/ui/button.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 void BuyButtonS::OnFirstFrame() {
   Colour(DataManagerS::Coin());

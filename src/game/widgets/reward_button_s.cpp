@@ -1,8 +1,8 @@
 #include "game/widgets/reward_button_s.h"
 
-#include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 namespace {
 
@@ -55,15 +55,8 @@ void RewardButtonS::OnClick() {
     OnGetSucess.Invoke();
     return;
   }
-  API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-  if (!ads) {
-    engine::Log::Error("RewardButtonS \"" + ID + "\": no AdManager for the rewarded ad; nothing granted");
-    return;
-  }
-  engine::Ref<RewardButtonS> self(this);
-  ads->ShowRewardedVideo(ID, [self](bool finished) {
-    if (RewardButtonS* live = self.Get(); live && finished) live->OnGetSucess.Invoke();
-  });
+  API::Ads::ShowRewardedThen(
+      ID, "RewardButtonS \"" + ID + "\"", [this] { OnGetSucess.Invoke(); }, this);
 }
 
 bool RewardButtonS::Interactable() const {

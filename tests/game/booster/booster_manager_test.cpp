@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api/ads/ad_manager.h"
-#include "game/datas/booster/fly_booster.h"
+#include "game/booster/kinds/fly_booster.h"
 #include "game/gui/gift_gui_s.h"
 #include "game/managers/play_scene.h"
 #include "kodo/gui/gui_controller.h"

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/booster/booster_button_s.h"
 #include "game/booster/booster_count_down_s.h"
+#include "game/flow/play_moves.h"
 #include "game/gui/play_gui_s.h"
 #include "game/managers/play_scene.h"
 #include "kodo/gui/gui_controller.h"
@@ -164,7 +165,7 @@ TEST_F(BoosterWidgetsTest, TheShieldOfARevivalDisablesTheShieldButtonAndStartsIt
   BoosterButtonS* shield = WidgetFor<BoosterButtonS>("shield");
   ASSERT_NE(shield, nullptr);
   player->Die(false);
-  gameplay->Revive();
+  PlayMoves::Revive();
   EXPECT_FALSE(shield->rewardButton->Interactable());
   EXPECT_TRUE(shield->useGroup->activeInHierarchy());
   EXPECT_EQ(TextOf(*shield->countDown), std::to_string(shield->booster->TimeUse));

@@ -2,8 +2,8 @@
 
 #include "camera_rig.h"
 #include "engine/math/mathf.h"
+#include "game/datas/data_manager_s.h"
 #include "game/input/ui_touch_panel_s.h"
-#include "game/managers/data_manager_s.h"
 
 namespace camera_rig {
 namespace {

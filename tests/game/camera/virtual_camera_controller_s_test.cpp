@@ -2,7 +2,7 @@
 
 #include "camera_rig.h"
 #include "game/camera/follow_camera_object_s.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 namespace camera_rig {
 namespace {

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "data_test_fixture.h"
-#include "game/datas/booster/double_jump_booster.h"
-#include "game/datas/booster/fly_booster.h"
-#include "game/datas/booster/high_jump_booster.h"
+#include "game/booster/kinds/double_jump_booster.h"
+#include "game/booster/kinds/fly_booster.h"
+#include "game/booster/kinds/high_jump_booster.h"
+#include "game/booster/kinds/recoil_booster.h"
+#include "game/booster/kinds/shield_booster.h"
 #include "game/datas/booster/list_booster.h"
-#include "game/datas/booster/recoil_booster.h"
-#include "game/datas/booster/shield_booster.h"
 #include "game/datas/configs/character_sound_config.h"
 #include "game/datas/configs/game_configs.h"
 #include "game/datas/skin_data.h"

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/booster/register_booster_types.h"
 #include "game/datas/list_shop_data.h"
 #include "game/datas/locked_feature_data.h"
 #include "game/datas/register_data_types.h"
@@ -25,6 +26,7 @@ class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameDataTypes();
+    RegisterBoosterTypes();
     engine::SettingsStore::SetCurrent(&store);
     previousRoot_ = engine::Resources::root();
     dir_ = std::filesystem::temp_directory_path() /

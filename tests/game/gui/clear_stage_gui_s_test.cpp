@@ -14,18 +14,42 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/datas/app_remote_datas_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/gui/play_gui_s.h"
 #include "game/install.h"
-#include "game/managers/app_remote_datas_s.h"
-#include "game/managers/data_manager_s.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "kodo/core/game_extensions.h"
 #include "kodo/gui/gui_controller.h"
-#include "kodo/settings/player_datas.h"
 
 namespace {
 
 using KodoExtension::GUI::GUIController;
+
+// Counts the writes that reach the store, so that a test can tell the screen stored nothing.
+class WriteCountingStore final : public engine::SettingsStore {
+ public:
+  int GetInt(std::string_view key, int fallback) const override { return inner_.GetInt(key, fallback); }
+  float GetFloat(std::string_view key, float fallback) const override {
+    return inner_.GetFloat(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback) const override {
+    return inner_.GetString(key, fallback);
+  }
+  bool SetInt(std::string_view key, int value) override { return ++writes, inner_.SetInt(key, value); }
+  bool SetFloat(std::string_view key, float value) override { return ++writes, inner_.SetFloat(key, value); }
+  bool SetString(std::string_view key, std::string_view value) override {
+    return ++writes, inner_.SetString(key, value);
+  }
+  bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+  bool DeleteKey(std::string_view key) override { return ++writes, inner_.DeleteKey(key); }
+  bool DeleteAll() override { return ++writes, inner_.DeleteAll(); }
+
+  int writes = 0;
+
+ private:
+  engine::MemorySettingsStore inner_;
+};
 
 // The authored stage-clear screen over a bare scene: ads, the interstitial gate and the remote tuning.
 class ClearStageGUISTest : public ::testing::Test {
@@ -38,6 +62,7 @@ class ClearStageGUISTest : public ::testing::Test {
     ads = engine::SceneObject::Create("Ads")->AddComponent<API::Ads::AdManager>();
     engine::SceneObject::Create("Gameplay")->AddComponent<GameplayManagerS>();
     remote = engine::SceneObject::Create("Remote")->AddComponent<AppRemoteDatasS>();
+    remote->LevelToRate = 1;  // any rating would show at once
     rateToken = KodoExtension::GameExtensions::OnShowRateGUI.Subscribe([this] { ++rateScreens; });
     eventToken = API::LogEvent::FirebaseLogger::OnLogEventCalled.Subscribe(
         [this](const std::string& name, const std::vector<API::LogEvent::Parameter>& params) {
@@ -60,6 +85,17 @@ class ClearStageGUISTest : public ::testing::Test {
   void RealSeconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) rt.Frame(1.0f / 60);
   }
+  /// What a screen-earning clear of `skin` (from `progress` points of `total`) stored.
+  static StageClearReward Earned(SkinDataS* skin, int total, int progress, VehicleDataS* bike = nullptr) {
+    StageClearReward reward;
+    reward.earnsScreen = true;
+    reward.skin = skin;
+    reward.skinFrom = static_cast<float>(progress) / static_cast<float>(total);
+    reward.skinTo = static_cast<float>(progress + 1) / static_cast<float>(total);
+    reward.skinUnlocked = progress + 1 >= total;
+    reward.bike = bike;
+    return reward;
+  }
   std::unique_ptr<SkinDataS> Skin(int total, int progress) {
     auto skin = std::make_unique<SkinDataS>();
     skin->ID = "test_skin";
@@ -71,7 +107,7 @@ class ClearStageGUISTest : public ::testing::Test {
   static bool Active(const engine::Component* c) { return c && c->sceneObject().activeSelf(); }
   static bool Active(const engine::SceneObject* o) { return o && o->activeSelf(); }
 
-  engine::MemorySettingsStore store;
+  WriteCountingStore store;
   engine::Runtime rt;
   API::Ads::AdManager* ads = nullptr;
   AppRemoteDatasS* remote = nullptr;
@@ -101,7 +137,7 @@ TEST(ClearStageGUISTexts, PercentHalvesToEvenAndStagesLeftForTheVehicle) {
   engine::SettingsStore::SetCurrent(nullptr);
 }
 
-TEST_F(ClearStageGUISTest, SkinProgressMovesOnePointInHalfARealSecond) {
+TEST_F(ClearStageGUISTest, TheSkinsStoredPointMovesTheBarInHalfARealSecond) {
   struct Case {
     int total, progress;
     const char* from;
@@ -109,10 +145,10 @@ TEST_F(ClearStageGUISTest, SkinProgressMovesOnePointInHalfARealSecond) {
     bool unlocks;
   };
   const Case cases[] = {
-      {4, 0, "0%", "25%", false},   // first showing
+      {4, 0, "0%", "25%", false},   // first point
       {8, 1, "12%", "25%", false},  // 12.5 to even
       {8, 3, "38%", "50%", false},  // 37.5 to even
-      {4, 3, "75%", "100%", true},  // fourth showing: unlocked, claimable
+      {4, 3, "75%", "100%", true},  // fourth point: unlocked, claimable
   };
   ClearStageGUIS* gui = Open();
   ASSERT_NE(gui, nullptr);
@@ -123,13 +159,13 @@ TEST_F(ClearStageGUISTest, SkinProgressMovesOnePointInHalfARealSecond) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.progress) + "/" + std::to_string(c.total));
     auto skin = Skin(c.total, c.progress);
-    gui->SetUp(nullptr, skin.get());
+    const int writes = store.writes;
+    gui->SetUp(Earned(skin.get(), c.total, c.progress));
     const float from = static_cast<float>(c.progress) / c.total, to = (c.progress + 1.0f) / c.total;
     EXPECT_EQ(gui->skinProgressText->text, c.from);
     EXPECT_FLOAT_EQ(gui->skinProgressImage->fillAmount, from);
-    EXPECT_EQ(skin->UnlockProgress(), c.progress + 1) << "stored at once";
-    EXPECT_EQ(skin->IsUnlocked(), c.unlocks);
-    EXPECT_FALSE(skin->IsOwned());
+    EXPECT_EQ(store.writes, writes) << "the screen only shows the stored point";
+    EXPECT_EQ(skin->UnlockProgress(), c.progress);
     EXPECT_EQ(Active(gui->getSkinButton.Get()), c.unlocks);
     EXPECT_EQ(Active(gui->skinUnlockedGroup.Get()), c.unlocks);
     EXPECT_TRUE(Active(gui->skinGroup.Get()));
@@ -153,7 +189,10 @@ TEST_F(ClearStageGUISTest, WithoutALockedSkinOnlyTheVehicleIsShown) {
   bike.Avatar = "Sprites/Boards/bike";
   bike.TotalUnlockProgress = 3;
   bike.SetUnlockProgress(1);
-  gui->SetUp(&bike, nullptr);
+  StageClearReward vehicleOnly;
+  vehicleOnly.earnsScreen = true;
+  vehicleOnly.bike = &bike;
+  gui->SetUp(vehicleOnly);
   EXPECT_TRUE(Active(gui->noSkinGroup.Get()));
   EXPECT_FALSE(Active(gui->skinGroup.Get()));
   EXPECT_FALSE(Active(gui->getSkinButton.Get()));
@@ -163,38 +202,33 @@ TEST_F(ClearStageGUISTest, WithoutALockedSkinOnlyTheVehicleIsShown) {
   EXPECT_EQ(bike.UnlockProgress(), 1) << "the screen does not advance the vehicle";
 
   auto skin = Skin(2, 0);
-  gui->SetUp(nullptr, skin.get());
+  gui->SetUp(Earned(skin.get(), 2, 0));
   EXPECT_FALSE(Active(gui->bikeGroup.Get())) << "no locked vehicle left";
   EXPECT_TRUE(Active(gui->skinGroup.Get()));
   EXPECT_FALSE(Active(gui->noSkinGroup.Get()));
 }
 
-TEST_F(ClearStageGUISTest, RatingIsRequestedAtTheSecondAndSixthOpening) {
-  remote->LevelToRate = 2;
-  std::vector<int> ratedAt;
-  for (int opening = 1; opening <= 7; ++opening) {
-    const int before = rateScreens;
+TEST_F(ClearStageGUISTest, ShowingItTwiceStoresNothing) {
+  auto skin = Skin(4, 3);
+  VehicleDataS bike;
+  bike.ID = "bike";
+  bike.TotalUnlockProgress = 3;
+  bike.SetUnlockProgress(1);
+  const StageClearReward reward = Earned(skin.get(), 4, 3, &bike);
+  const int writes = store.writes;
+  for (int showing = 0; showing < 2; ++showing) {
     ClearStageGUIS* gui = Open();
     ASSERT_NE(gui, nullptr);
-    if (rateScreens > before) ratedAt.push_back(opening);
+    gui->SetUp(reward);
+    RealSeconds(0.6f);
     gui->Close();
     RealSeconds(0.3f);
   }
-  EXPECT_EQ(ratedAt, (std::vector<int>{2, 6}));
-  EXPECT_EQ(store.GetInt("clear_stage_open_count", -1), 7);
-
-  KodoExtension::PlayerDatas::SetRateCount(0);
-  KodoExtension::PlayerDatas::SetIsRatedApp(true);
-  Open()->Close();
-  Open()->Close();
-  EXPECT_EQ(ratedAt.size(), 2u) << "a rated app is not asked again";
-  EXPECT_EQ(rateScreens, 2);
-
-  KodoExtension::PlayerDatas::SetIsRatedApp(false);
-  KodoExtension::PlayerDatas::SetRateCount(0);
-  remote->UseRate = false;
-  Open()->Close();
-  EXPECT_EQ(KodoExtension::PlayerDatas::RateCount(), 0) << "rating switched off remotely";
+  EXPECT_EQ(store.writes, writes);
+  EXPECT_EQ(rateScreens, 0) << "the rating prompt comes with the stored clear, not with the screen";
+  EXPECT_EQ(skin->UnlockProgress(), 3);
+  EXPECT_FALSE(skin->IsUnlocked());
+  EXPECT_EQ(bike.UnlockProgress(), 1);
 }
 
 TEST_F(ClearStageGUISTest, ReplacesThePlayScreenUntilNextPassesTheInterstitialGate) {
@@ -229,7 +263,9 @@ TEST_F(ClearStageGUISTest, ClaimingOwnsTheSkinOnlyForAFinishedAd) {
   skin->SetUnlockProgress(skin->TotalUnlockProgress - 1);
   ClearStageGUIS* gui = Open();
   ASSERT_NE(gui, nullptr);
-  gui->SetUp(nullptr, skin);
+  // What the clearing stored: the last point, unlocking it.
+  gui->SetUp(StageClearProgress::Advance(DataManagerS::UnlockInterval, nullptr, skin));
+  ASSERT_TRUE(skin->IsUnlocked());
   ASSERT_TRUE(Active(gui->getSkinButton.Get()));
 
   gui->OnGetSkinAd(false);

@@ -10,8 +10,8 @@
 #include "engine/store/memory_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/datas/data_manager_s.h"
 #include "game/gui/gift_gui_s.h"
-#include "game/managers/data_manager_s.h"
 #include "game/widgets/buy_button_s.h"
 #include "kodo/animation/gui_anim.h"
 

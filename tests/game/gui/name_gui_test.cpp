@@ -11,8 +11,8 @@
 #include "engine/store/memory_settings_store.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/datas/data_manager_s.h"
 #include "game/install.h"
-#include "game/managers/data_manager_s.h"
 #include "kodo/core/kodo_e_manager.h"
 #include "kodo/gui/gui_controller.h"
 

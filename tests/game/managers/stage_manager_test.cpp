@@ -87,4 +87,25 @@ TEST(AudioManagerTest, BackgroundMusicChangesOnlyForANewClipOrWhenOverridden) {
   EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/race");
 }
 
+TEST_F(StageManagerTest, PlacePlayerPutsHimUprightAtTheStartPoint) {
+  std::vector<CheckPointS*> checkPoints = stages->CheckPoints();
+  ASSERT_GE(checkPoints.size(), 3u);
+  CheckPointS* cp = checkPoints[2];
+  cp->StartPoint->SetEulerAngles({20, 45, -10});  // a tilted start point
+  stages->PlacePlayer(cp);
+  ExpectNear(PlayerPosition(), StartOf(2));
+  const engine::Vector3 euler = player->transform().eulerAngles();
+  EXPECT_NEAR(euler.x, 0, 1e-3f);
+  EXPECT_NEAR(euler.z, 0, 1e-3f);
+  EXPECT_NEAR(euler.y, cp->StartPoint->eulerAngles().y, 1e-3f);
+
+  // A checkpoint without a start point is refused with a line naming it; the player stays.
+  cp->StartPoint = nullptr;
+  player->transform().SetPosition({1, 1, 1});
+  stages->PlacePlayer(cp);
+  ExpectNear(PlayerPosition(), {1, 1, 1});
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("\"CheckPoint\" has no StartPoint"), std::string::npos) << errors.back();
+}
+
 }  // namespace

@@ -17,9 +17,9 @@
 #include "engine/navigation/nav_mesh_link.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/install.h"
-#include "game/managers/data_manager_s.h"
 #include "npbot/area/area_point_group.h"
 #include "npbot/area/parkour_area.h"
 

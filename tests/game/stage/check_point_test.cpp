@@ -88,6 +88,17 @@ TEST_F(CheckPointTest, AnEvenCountOffersTheStageClearInsteadOfVehicleProgress) {
   EXPECT_EQ(skin->UnlockProgress(), skinProgress + 1);
   EXPECT_EQ(screen->bikeImage->sprite, bike->Avatar);
   EXPECT_EQ(screen->bikeLockText->text, ClearStageGUIS::BikeLockText(*bike));
+
+  // Shown again, and the checkpoint touched again: the clear was counted once.
+  screen->Close();
+  RealSeconds(0.5f);
+  KodoExtension::GUI::GUIController::Ins()->Open<ClearStageGUIS>();
+  RealSeconds(0.6f);
+  At(2)->OnPlayerEnter(*player);
+  RealSeconds(0.4f);
+  EXPECT_EQ(skin->UnlockProgress(), skinProgress + 1);
+  EXPECT_EQ(bike->UnlockProgress(), progress);
+  EXPECT_EQ(StageClearProgress::ScreenCount(), 1);
 }
 
 TEST_F(CheckPointTest, AStageClearScreenThatCannotLoadIsReportedAndSkipped) {

@@ -16,9 +16,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/store/log_capture.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/install.h"
-#include "game/managers/data_manager_s.h"
 #include "game/stage/world_manager_s.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/store/memory_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/widgets/buy_button_s.h"
 #include "game/widgets/reward_button_s.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 #include "kodo/audio/audio_manager.h"
 
 void CoinS::OnTriggerEnter(engine::Collider& other) {

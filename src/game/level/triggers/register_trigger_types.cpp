@@ -1,7 +1,6 @@
 #include "game/level/triggers/register_trigger_types.h"
 
 #include "engine/assets/type_registry.h"
-#include "game/level/triggers/block_popup_area_s.h"
 #include "game/level/triggers/environment_force_s.h"
 #include "game/level/triggers/hidden_trap_s.h"
 #include "game/level/triggers/moving_zone_s.h"
@@ -28,7 +27,6 @@ void RegisterTriggerTypes() {
   engine::TypeRegistry::RegisterComponent<MovingZoneS>("MovingZoneS");
   engine::TypeRegistry::RegisterComponent<WatchAdsTriggerS>("WatchAdsTriggerS");
   engine::TypeRegistry::RegisterComponent<SpiralSortS>("SpiralSortS");
-  engine::TypeRegistry::RegisterComponent<BlockPopupAreaS>("BlockPopupAreaS");
 }
 
 }  // namespace Game

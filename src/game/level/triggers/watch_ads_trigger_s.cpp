@@ -1,6 +1,6 @@
 #include "game/level/triggers/watch_ads_trigger_s.h"
 
-#include "api/ads/ad_manager.h"
+#include "api/ads/rewarded_ad.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -28,15 +28,12 @@ void WatchAdsTriggerS::OnTriggerEnter(engine::Collider& other) {
   ClickButton([self] {
     WatchAdsTriggerS* me = self.Get();
     if (!me) return;
-    API::Ads::AdManager* ads = API::Ads::AdManager::Ins();
-    if (!ads) {
-      engine::Log::Error("WatchAdsTriggerS \"" + me->sceneObject().name() + "\": no AdManager in the scene");
-      return;
-    }
-    ads->ShowRewardedVideo("get_" + me->ID, [self](bool success) {
-      WatchAdsTriggerS* owner = self.Get();
-      if (success && owner && owner->OnWatchSucess) owner->OnWatchSucess();
-    });
+    API::Ads::ShowRewardedThen(
+        "get_" + me->ID, "WatchAdsTriggerS \"" + me->sceneObject().name() + "\"",
+        [me] {
+          if (me->OnWatchSucess) me->OnWatchSucess();
+        },
+        me);
   });
 }
 

@@ -1,9 +1,9 @@
-#include "game/managers/data_manager_s.h"
+#include "game/datas/data_manager_s.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
-#include "game/managers/settings_store_keys_s.h"
+#include "game/datas/settings_store_keys_s.h"
 #include "kodo/settings/name_filter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/managers/app_remote_datas_s.h"
+#include "game/datas/app_remote_datas_s.h"
 
 #include "api/remote_config/remote_config_manager.h"
 #include "engine/core/scene_query.h"

@@ -1,4 +1,4 @@
-#include "game/character/player_boost_effect.h"
+#include "game/booster/player_boost_effect.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

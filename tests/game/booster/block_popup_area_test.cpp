@@ -3,10 +3,10 @@
 #include <string>
 
 #include "api/ads/ad_manager.h"
+#include "game/booster/block_popup_area_s.h"
 #include "game/booster/booster_manager_s.h"
-#include "game/datas/booster/fly_booster.h"
+#include "game/booster/kinds/fly_booster.h"
 #include "game/level/grounds/level_fixture.h"
-#include "game/level/triggers/block_popup_area_s.h"
 #include "game/managers/gameplay_manager_s.h"
 
 namespace level_test {

@@ -1,4 +1,4 @@
-#include "game/level/pickups/get_booster_point_s.h"
+#include "game/booster/get_booster_point_s.h"
 
 #include "engine/core/log.h"
 #include "game/booster/booster_manager_s.h"

@@ -11,10 +11,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/memory_settings_store.h"
+#include "game/datas/app_remote_datas_s.h"
+#include "game/datas/data_manager_s.h"
 #include "game/datas/hat_data.h"
 #include "game/install.h"
-#include "game/managers/app_remote_datas_s.h"
-#include "game/managers/data_manager_s.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/character/player_boost_effect.h"
+#include "game/booster/player_boost_effect.h"
 
 #include <vector>
 
-#include "character_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/particles/particle_system.h"
+#include "game/character/character_fixture.h"
 #include "game/character/particle_player.h"
 #include "game/install.h"
 #include "game/player/player_s.h"

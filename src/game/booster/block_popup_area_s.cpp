@@ -1,4 +1,4 @@
-#include "game/level/triggers/block_popup_area_s.h"
+#include "game/booster/block_popup_area_s.h"
 
 #include "game/booster/booster_manager_s.h"
 

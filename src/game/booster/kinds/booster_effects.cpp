@@ -1,10 +1,10 @@
 // What each booster does to the player.
+#include "game/booster/kinds/double_jump_booster.h"
+#include "game/booster/kinds/fly_booster.h"
+#include "game/booster/kinds/high_jump_booster.h"
+#include "game/booster/kinds/recoil_booster.h"
+#include "game/booster/kinds/shield_booster.h"
 #include "game/character/character_graphic_s.h"
-#include "game/datas/booster/double_jump_booster.h"
-#include "game/datas/booster/fly_booster.h"
-#include "game/datas/booster/high_jump_booster.h"
-#include "game/datas/booster/recoil_booster.h"
-#include "game/datas/booster/shield_booster.h"
 #include "game/player/player_s.h"
 
 void FlyBoosterS::Boost(PlayerS& player) {
