@@ -58,11 +58,11 @@ TEST_F(ThemeManagerTest, AppliesSkyFogGroundAndScrollingAndReplacesTheEffect) {
   Make(neon, "Neon City", false, "");
 
   themes->SetTheme(&canyon);
-  EXPECT_EQ(engine::RenderSettings::skyMaterial.path(), "Materials/Skybox Canyon Run");
+  EXPECT_EQ(engine::RenderSettings::skyMaterial().path(), "Materials/Skybox Canyon Run");
   EXPECT_EQ(renderer->material.path(), "Materials/Ground Canyon Run");
   EXPECT_NE(renderer->material.Get(), nullptr);
-  EXPECT_TRUE(engine::RenderSettings::fog);
-  EXPECT_EQ(engine::RenderSettings::fogColor, canyon.FogColor);
+  EXPECT_TRUE(engine::RenderSettings::fog());
+  EXPECT_EQ(engine::RenderSettings::fogColor(), canyon.FogColor);
   EXPECT_TRUE(scroll->isPlaying());
   ASSERT_NE(themes->environmentEffect.Get(), nullptr);
   EXPECT_EQ(themes->environmentEffect.Get()->transform().parent(), &effects->transform());
@@ -74,9 +74,9 @@ TEST_F(ThemeManagerTest, AppliesSkyFogGroundAndScrollingAndReplacesTheEffect) {
   EXPECT_NE(renderer->material.Get()->mainTextureOffset, before);
 
   // The same theme again changes nothing, not even a hand-made change.
-  engine::RenderSettings::fogColor = engine::Color::Black();
+  engine::RenderSettings::fogColor() = engine::Color::Black();
   themes->SetTheme(&canyon);
-  EXPECT_EQ(engine::RenderSettings::fogColor, engine::Color::Black());
+  EXPECT_EQ(engine::RenderSettings::fogColor(), engine::Color::Black());
 
   const engine::Ref<engine::SceneObject> oldEffect = themes->environmentEffect;
   themes->SetTheme(&neon);
