@@ -18,7 +18,6 @@ class ThemeManagerTest : public ::testing::Test {
   void SetUp() override {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
-    engine::RenderSettings::Reset();
     engine::SceneObject* ground = engine::SceneObject::Create("Ground");
     renderer = ground->AddComponent<engine::MeshRenderer>();
     scroll = ground->AddComponent<KodoExtension::Animation::MaterialOffsetAnim>();
@@ -30,10 +29,7 @@ class ThemeManagerTest : public ::testing::Test {
     themes->anim = scroll;
     rt.Frame(1.0f / 60);
   }
-  void TearDown() override {
-    engine::RenderSettings::Reset();
-    engine::SettingsStore::SetCurrent(nullptr);
-  }
+  void TearDown() override { engine::SettingsStore::SetCurrent(nullptr); }
 
   static void Make(ThemeConfigS& t, const char* id, bool moveGround, const char* effect) {
     t.ID = id;
