@@ -17,11 +17,7 @@
 namespace engine {
 
 Runtime::Runtime()
-    : previous_(current_),
-      scene_(std::make_unique<Scene>()),
-      resources_(std::make_unique<Resources>()),
-      input_(std::make_unique<detail::InputDevices>()),
-      renderSettings_(std::make_unique<RenderSettingsValues>()) {
+    : previous_(current_), scene_(std::make_unique<Scene>()), resources_(std::make_unique<Resources>()) {
   current_ = this;
 }
 
@@ -38,6 +34,16 @@ Runtime::~Runtime() {
   physics_.reset();
   tweens_.reset();
   current_ = previous_;
+}
+
+detail::InputDevices& Runtime::inputDevices() {
+  if (!input_) input_ = std::make_unique<detail::InputDevices>();
+  return *input_;
+}
+
+RenderSettingsValues& Runtime::renderSettings() {
+  if (!renderSettings_) renderSettings_ = std::make_unique<RenderSettingsValues>();
+  return *renderSettings_;
 }
 
 int Runtime::AddPhysicsService(Service fn) {

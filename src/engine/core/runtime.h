@@ -78,8 +78,9 @@ class Runtime {
   // What the facades read and write.
   detail::TimeState& clocks() { return time_; }
   const detail::TimeState& clocks() const { return time_; }
-  detail::InputDevices& inputDevices() { return *input_; }
-  RenderSettingsValues& renderSettings() { return *renderSettings_; }
+  /// Made on first use, so that a runtime nobody types into or draws stays small.
+  detail::InputDevices& inputDevices();
+  RenderSettingsValues& renderSettings();
   detail::RunState& runState() { return run_; }
   const detail::RunState& runState() const { return run_; }
   EnabledComponents& enabledComponents() { return enabled_; }

@@ -67,7 +67,7 @@ TEST(RuntimeStateTest, TwoRuntimesKeepTheirOwnState) {
   auto* outerProbe = engine::SceneObject::Create("probe")->AddComponent<Probe>();
   auto* outerCamera = engine::SceneObject::Create("outer camera")->AddComponent<engine::Camera>();
   auto* outerSun = engine::SceneObject::Create("outer sun")->AddComponent<engine::Light>();
-  Box("outer box", {0, 0, 0});
+  engine::BoxCollider* outerBox = Box("outer box", {0, 0, 0});
   engine::Time::SetTimeScale(0.5f);
   engine::Time::SetFixedDeltaTime(1.0f / 64.0f);
   engine::Keyboard::Press(Key::K);
@@ -124,8 +124,10 @@ TEST(RuntimeStateTest, TwoRuntimesKeepTheirOwnState) {
     EXPECT_EQ(Runtime::Current(), &inner);
     EXPECT_EQ(engine::Time::frameCount(), 1u);
 
-    // An outer component that goes away while this runtime is current leaves its own runtime's list.
+    // An outer component that goes away while this runtime is current leaves its own runtime's list,
+    // and an outer object moved now is still brought into its own world.
     outerSun->SetEnabled(false);
+    outerBox->transform().SetPosition({20, 0, 0});
   }
 
   EXPECT_EQ(Runtime::Current(), &outer);
@@ -144,7 +146,8 @@ TEST(RuntimeStateTest, TwoRuntimesKeepTheirOwnState) {
   EXPECT_FALSE(engine::Application::isFocused());
   EXPECT_EQ(engine::Camera::main(), outerCamera);
   EXPECT_EQ(engine::Light::sun(), nullptr);
-  EXPECT_EQ(HitBelow(0), "outer box");
+  EXPECT_EQ(HitBelow(20), "outer box");
+  EXPECT_EQ(HitBelow(0), "");
   EXPECT_EQ(HitBelow(10), "");
   outer.Frame(1.0f / 60.0f);
   EXPECT_TRUE(outerTween.IsActive());
