@@ -49,7 +49,6 @@ class ForwardStick : public engine::Component {
 };
 
 struct BotScene : bench_scene::PlayScene {
-  float savedStep = engine::Time::fixedDeltaTime();
   NPBot::ParkourBotManager* bots = nullptr;
 
   explicit BotScene(int botCount) {
@@ -71,7 +70,6 @@ struct BotScene : bench_scene::PlayScene {
     StartStages();
     Settle();
   }
-  ~BotScene() { engine::Time::SetFixedDeltaTime(savedStep); }
 };
 
 void BM_BotsFrame(benchmark::State& state) {

@@ -1,9 +1,11 @@
-// Frame-hook dispatch over 10,000 components, against a plain loop of virtual calls.
+// Frame-hook dispatch over 10,000 components, against a plain loop of virtual calls; what an empty
+// runtime costs to make and end.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -51,5 +53,20 @@ void BM_WholeFrame(benchmark::State& state) {
   for (auto _ : state) rt.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+
+// A runtime that never uses physics, tweens, the renderer or navigation: tests and tools make many.
+void BM_EmptyRuntime(benchmark::State& state) {
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = bench_support::Allocations();
+    {
+      engine::Runtime rt;
+      benchmark::DoNotOptimize(&rt);
+    }
+    allocations = bench_support::Allocations() - before;
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_EmptyRuntime);
 
 }  // namespace

@@ -95,8 +95,6 @@ class ForwardStick : public engine::Component {
 
 // The shared play scene, plus the stick held forward and the audio manager; one physics tick per frame.
 struct PlayScene : bench_scene::PlayScene {
-  float savedStep = engine::Time::fixedDeltaTime();
-
   PlayScene() {
     engine::Time::SetFixedDeltaTime(kFrame);
     SceneObject::Create("Stick")->AddComponent<ForwardStick>();
@@ -104,7 +102,6 @@ struct PlayScene : bench_scene::PlayScene {
     StartStages();
     Settle();
   }
-  ~PlayScene() { engine::Time::SetFixedDeltaTime(savedStep); }
 };
 
 // ---------------------------------------------------------------------------------------------

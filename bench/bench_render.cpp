@@ -136,7 +136,7 @@ struct Course {
     engine::SceneObject* sun = engine::SceneObject::Create("Sun");
     sun->transform().SetRotation(engine::Quaternion::Euler(50, 30, 0));
     sun->AddComponent<engine::Light>()->shadows = true;
-    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fog() = true;
 
     // 200 quads in 10 commands of a 256 x 256 atlas, every other one clipped.
     atlas.Resize(256, 256);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -12,10 +13,13 @@
 namespace engine {
 
 Camera* Camera::main() {
-  for (Camera* c : enabled_) {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  const std::vector<Camera*>& enabled = runtime->enabledComponents().cameras;
+  for (Camera* c : enabled) {
     if (c->sceneObject().CompareTag(kMainCameraTag)) return c;
   }
-  return enabled_.empty() ? nullptr : enabled_.front();
+  return enabled.empty() ? nullptr : enabled.front();
 }
 
 float Camera::aspect() { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
@@ -31,8 +35,10 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
           view.z};
 }
 
-void Camera::OnEnable() { enabled_.push_back(this); }
+void Camera::OnEnable() {
+  if (Runtime* runtime = Runtime::Current()) listed_.Join(runtime->enabledComponents().cameras, this);
+}
 
-void Camera::OnDisable() { std::erase(enabled_, this); }
+void Camera::OnDisable() { listed_.Leave(this); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/runtime_state.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ class Camera : public Component {
   /// renderer draws in perspective). [> 0]
   float orthographicSize = 5;
 
-  /// The first enabled camera tagged "MainCamera", else the first enabled camera (in enable order), else
-  /// nullptr.
+  /// The current runtime's first enabled camera tagged "MainCamera", else its first enabled camera (in
+  /// enable order), else nullptr.
   static Camera* main();
 
   /// Width / height of the screen drawn to.
@@ -43,7 +44,7 @@ class Camera : public Component {
   }
 
  private:
-  static inline std::vector<Camera*> enabled_;
+  detail::ListEntry<Camera> listed_;
 };
 
 }  // namespace engine

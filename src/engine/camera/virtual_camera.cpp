@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "engine/camera/camera_collider.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
+const std::vector<VirtualCamera*>& VirtualCamera::Enabled() {
+  static const std::vector<VirtualCamera*> none;
+  const Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->enabledComponents().virtualCameras : none;
+}
+
 VirtualCamera* VirtualCamera::HighestPriority() {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* c : enabled_) {
+  for (VirtualCamera* c : Enabled()) {
     if (!best || c->priority > best->priority ||
         (c->priority == best->priority && c->activation_ > best->activation_)) {
       best = c;
@@ -19,11 +26,14 @@ VirtualCamera* VirtualCamera::HighestPriority() {
 }
 
 void VirtualCamera::OnEnable() {
-  activation_ = nextActivation_++;
-  enabled_.push_back(this);
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return;
+  EnabledComponents& enabled = runtime->enabledComponents();
+  activation_ = ++enabled.virtualCameraActivations;
+  listed_.Join(enabled.virtualCameras, this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(enabled_, this); }
+void VirtualCamera::OnDisable() { listed_.Leave(this); }
 
 void VirtualCamera::ResetDamping() {
   tracking_ = false;

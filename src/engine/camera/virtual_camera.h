@@ -12,6 +12,7 @@
 #include "engine/camera/third_person_follow.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime_state.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -36,8 +37,8 @@ class VirtualCamera : public Component {
   /// Grows with every enable; the larger one wins a priority tie.
   std::uint64_t activationSequence() const { return activation_; }
 
-  /// Enabled virtual cameras, in enable order.
-  static const std::vector<VirtualCamera*>& Enabled() { return enabled_; }
+  /// The current runtime's enabled virtual cameras, in enable order.
+  static const std::vector<VirtualCamera*>& Enabled();
   /// The one a brain makes live, or nullptr.
   static VirtualCamera* HighestPriority();
 
@@ -57,9 +58,7 @@ class VirtualCamera : public Component {
   Vector3 tracked_{};
   bool tracking_ = false;
   std::uint64_t activation_ = 0;
-
-  static inline std::vector<VirtualCamera*> enabled_;
-  static inline std::uint64_t nextActivation_ = 1;
+  detail::ListEntry<VirtualCamera> listed_;
 };
 
 }  // namespace engine

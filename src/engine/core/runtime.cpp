@@ -6,24 +6,44 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/time.h"
+#include "engine/input/input_devices.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 
 Runtime::Runtime()
     : previous_(current_), scene_(std::make_unique<Scene>()), resources_(std::make_unique<Resources>()) {
   current_ = this;
-  const float fixed = Time::s_.fixedDeltaTime;
-  Time::s_ = {};
-  Time::s_.fixedDeltaTime = fixed;
 }
 
 Runtime::~Runtime() {
-  // Objects are torn down while this runtime is still current: their hooks may reach it.
+  // Objects are torn down while this runtime is still current: their hooks may reach it, and they
+  // leave the worlds and the renderer as they go.
   scene_->Clear();
   scene_.reset();
   resources_.reset();
+  physicsServices_.clear();
+  frameServices_.clear();
+  renderer_.reset();
+  navigation_.reset();
+  physics_.reset();
+  tweens_.reset();
   current_ = previous_;
+}
+
+detail::InputDevices& Runtime::inputDevices() {
+  if (!input_) input_ = std::make_unique<detail::InputDevices>();
+  return *input_;
+}
+
+RenderSettingsValues& Runtime::renderSettings() {
+  if (!renderSettings_) renderSettings_ = std::make_unique<RenderSettingsValues>();
+  return *renderSettings_;
 }
 
 int Runtime::AddPhysicsService(Service fn) {
@@ -46,8 +66,28 @@ void Runtime::RunServices(std::vector<ServiceEntry>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) list[i].fn();
 }
 
+namespace {
+
+// Makes a runtime current for a scope and puts back the one before.
+class CurrentFor {
+ public:
+  CurrentFor(Runtime*& current, Runtime* runtime) : current_(current), outside_(current) {
+    current = runtime;
+  }
+  ~CurrentFor() { current_ = outside_; }
+  CurrentFor(const CurrentFor&) = delete;
+  CurrentFor& operator=(const CurrentFor&) = delete;
+
+ private:
+  Runtime*& current_;
+  Runtime* const outside_;
+};
+
+}  // namespace
+
 void Runtime::Frame(float realDelta) {
-  Time::State& t = Time::s_;
+  const CurrentFor scope(current_, this);
+  detail::TimeState& t = time_;
   realDelta = std::max(0.0f, realDelta);
   t.unscaledDeltaTime = realDelta;
   t.unscaledTime += realDelta;
@@ -79,6 +119,7 @@ void Runtime::Frame(float realDelta) {
 }
 
 std::uint64_t Runtime::Run(const LoopOptions& options) {
+  const CurrentFor scope(current_, this);
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto last = start;
@@ -87,7 +128,7 @@ std::uint64_t Runtime::Run(const LoopOptions& options) {
     if (options.frames && frames >= options.frames) break;
     float step = options.fixedFrameStep;
     if (options.realtime) {
-      const int fps = Application::targetFrameRate();
+      const int fps = run_.targetFrameRate;
       if (fps > 0) {
         const auto next =
             last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -102,8 +143,8 @@ std::uint64_t Runtime::Run(const LoopOptions& options) {
     Frame(step);
     ++frames;
     if (options.seconds > 0) {
-      const double elapsed = options.realtime ? std::chrono::duration<double>(Clock::now() - start).count()
-                                              : Time::unscaledTime();
+      const double elapsed =
+          options.realtime ? std::chrono::duration<double>(Clock::now() - start).count() : time_.unscaledTime;
       if (elapsed + 1e-9 >= options.seconds) break;
     }
   }

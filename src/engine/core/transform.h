@@ -62,7 +62,9 @@ class Transform final : public Component {
   /// Grows whenever this placement or a parent's changes; physics and cameras poll it.
   std::uint64_t changeStamp() const;
   /// Grows whenever any placement, parenting or layer in the process changes: pollers skip a scan
-  /// of their objects while it stands still.
+  /// of their objects while it stands still. Process-wide on purpose: a transform does not know its
+  /// runtime, and a change counted in whichever runtime is current could let another runtime's world
+  /// skip a scan it needed; counting every change everywhere only costs a needless scan.
   static std::uint64_t anyChangeStamp() { return anyStamp_; }
   static void NoteHierarchyChange() { ++anyStamp_; }
   /// Grows whenever any object changes parent.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_devices.h"
 #include "engine/input/keyboard.h"
 
 namespace engine {
@@ -19,6 +21,15 @@ float Axis(Key plus, Key plusAlt, Key minus, Key minusAlt) {
 
 }  // namespace
 
+namespace detail {
+
+InputDevices* CurrentInputDevices() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? &runtime->inputDevices() : nullptr;
+}
+
+}  // namespace detail
+
 float Input::GetAxisRaw(std::string_view axisName) {
   if (axisName == "Horizontal") return Axis(Key::RightArrow, Key::D, Key::LeftArrow, Key::A);
   if (axisName == "Vertical") return Axis(Key::UpArrow, Key::W, Key::DownArrow, Key::S);
@@ -32,12 +43,21 @@ float Input::GetAxisRaw(std::string_view axisName) {
   return 0;
 }
 
+int Input::touchCount() {
+  const detail::InputDevices* d = detail::CurrentInputDevices();
+  return d ? static_cast<int>(d->touches.size()) : 0;
+}
+
 int Input::TouchFinger(int index) {
-  return index >= 0 && index < touchCount() ? touches_[static_cast<std::size_t>(index)].first : -1;
+  return index >= 0 && index < touchCount()
+             ? detail::CurrentInputDevices()->touches[static_cast<std::size_t>(index)].first
+             : -1;
 }
 
 Vector2* Input::Find(int finger) {
-  for (auto& [id, position] : touches_) {
+  detail::InputDevices* d = detail::CurrentInputDevices();
+  if (!d) return nullptr;
+  for (auto& [id, position] : d->touches) {
     if (id == finger) return &position;
   }
   return nullptr;
@@ -55,7 +75,7 @@ void Input::BeginTouch(int finger, Vector2 position) {
     *p = position;
     return;
   }
-  touches_.emplace_back(finger, position);
+  if (detail::InputDevices* d = detail::CurrentInputDevices()) d->touches.emplace_back(finger, position);
 }
 
 void Input::MoveTouch(int finger, Vector2 position) {
@@ -63,7 +83,12 @@ void Input::MoveTouch(int finger, Vector2 position) {
 }
 
 void Input::EndTouch(int finger) {
-  std::erase_if(touches_, [finger](const auto& t) { return t.first == finger; });
+  if (detail::InputDevices* d = detail::CurrentInputDevices())
+    std::erase_if(d->touches, [finger](const auto& t) { return t.first == finger; });
+}
+
+void Input::Reset() {
+  if (detail::InputDevices* d = detail::CurrentInputDevices()) d->touches.clear();
 }
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #pragma once
 // Polled input beyond single keys: the raw movement axes of the keyboard, and where each finger that
 // is down is now (screen pixels, origin bottom-left). The finger registry is fed by every pointer
-// event before the UI dispatches it, so a component can follow a finger it saw land. Process-wide.
+// event before the UI dispatches it, so a component can follow a finger it saw land. The current
+// runtime's, as the keyboard is.
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "engine/math/vector.h"
 
@@ -18,7 +17,7 @@ class Input {
   static float GetAxisRaw(std::string_view axisName);
 
   /// Fingers down now.
-  static int touchCount() { return static_cast<int>(touches_.size()); }
+  static int touchCount();
   /// The id of the index-th finger down, in the order they landed; -1 out of range.
   static int TouchFinger(int index);
   /// Where the finger is now; false (out untouched) when it is not down.
@@ -31,12 +30,10 @@ class Input {
   static void MoveTouch(int finger, Vector2 position);
   static void EndTouch(int finger);
   /// Every finger lifted (pointers cancelled, focus lost, tests).
-  static void Reset() { touches_.clear(); }
+  static void Reset();
 
  private:
   static Vector2* Find(int finger);
-
-  static inline std::vector<std::pair<int, Vector2>> touches_;
 };
 
 }  // namespace engine

@@ -1,17 +1,48 @@
 #include "engine/input/keyboard.h"
 
+#include "engine/core/time.h"
+#include "engine/input/input_devices.h"
+
 namespace engine {
 
-void Keyboard::Press(Key key) { keys_.Press(static_cast<int>(key)); }
+using detail::CurrentInputDevices;
 
-void Keyboard::Release(Key key) { keys_.Release(static_cast<int>(key)); }
+void Keyboard::Press(Key key) {
+  if (detail::InputDevices* d = CurrentInputDevices())
+    d->keys.Press(static_cast<int>(key), Time::frameCount());
+}
 
-bool Keyboard::GetKey(Key key) { return keys_.Held(static_cast<int>(key)); }
+void Keyboard::Release(Key key) {
+  if (detail::InputDevices* d = CurrentInputDevices())
+    d->keys.Release(static_cast<int>(key), Time::frameCount());
+}
 
-bool Keyboard::GetKeyDown(Key key) { return keys_.Down(static_cast<int>(key)); }
+bool Keyboard::GetKey(Key key) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->keys.Held(static_cast<int>(key));
+}
 
-bool Keyboard::GetKeyUp(Key key) { return keys_.Up(static_cast<int>(key)); }
+bool Keyboard::GetKeyDown(Key key) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->keys.Down(static_cast<int>(key), Time::frameCount());
+}
 
-void Keyboard::Reset() { keys_.Reset(); }
+bool Keyboard::GetKeyUp(Key key) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->keys.Up(static_cast<int>(key), Time::frameCount());
+}
+
+bool Keyboard::present() {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->keyboardPresent;
+}
+
+void Keyboard::SetPresent(bool present) {
+  if (detail::InputDevices* d = CurrentInputDevices()) d->keyboardPresent = present;
+}
+
+void Keyboard::Reset() {
+  if (detail::InputDevices* d = CurrentInputDevices()) d->keys.Reset();
+}
 
 }  // namespace engine

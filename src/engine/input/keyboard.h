@@ -4,10 +4,9 @@
 // Press/Release between two frames are seen by the frame that follows: an edge is stamped with the
 // next frame number and reads true only while the host's frame count equals it, so no per-frame
 // clearing is needed and a frame nobody polls loses nothing it should keep. An edge fed during a
-// frame is seen by the next one. The state is process-wide; Reset() clears it (tests, focus loss).
+// frame is seen by the next one. The state is the current runtime's (nothing held, no keyboard, in a
+// new one; with no runtime keys read as up and presses are dropped); Reset() clears it (focus loss).
 #include <cstdint>
-
-#include "engine/input/button_states.h"
 
 namespace engine {
 
@@ -41,17 +40,11 @@ class Keyboard {
 
   /// Whether a hardware keyboard exists; development shortcuts act only then. False until the app
   /// (or a test) says otherwise, so a headless run never reacts to keys.
-  static bool present() { return present_; }
-  static void SetPresent(bool present) { present_ = present; }
+  static bool present();
+  static void SetPresent(bool present);
 
   /// Nothing held, no edges.
   static void Reset();
-
- private:
-  static constexpr int kCount = static_cast<int>(Key::Count);
-
-  static inline bool present_ = false;
-  static inline ButtonStates<kCount> keys_;
 };
 
 }  // namespace engine

@@ -1,22 +1,44 @@
 #include "engine/input/mouse.h"
 
+#include "engine/core/time.h"
+#include "engine/input/input_devices.h"
+
 namespace engine {
 
 namespace {
 constexpr const char* kNames[] = {"Left", "Right", "Middle"};
 }  // namespace
 
-void Mouse::Press(MouseButton button) { buttons_.Press(static_cast<int>(button)); }
+using detail::CurrentInputDevices;
 
-void Mouse::Release(MouseButton button) { buttons_.Release(static_cast<int>(button)); }
+void Mouse::Press(MouseButton button) {
+  if (detail::InputDevices* d = CurrentInputDevices())
+    d->mouseButtons.Press(static_cast<int>(button), Time::frameCount());
+}
 
-bool Mouse::GetButton(MouseButton button) { return buttons_.Held(static_cast<int>(button)); }
+void Mouse::Release(MouseButton button) {
+  if (detail::InputDevices* d = CurrentInputDevices())
+    d->mouseButtons.Release(static_cast<int>(button), Time::frameCount());
+}
 
-bool Mouse::GetButtonDown(MouseButton button) { return buttons_.Down(static_cast<int>(button)); }
+bool Mouse::GetButton(MouseButton button) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->mouseButtons.Held(static_cast<int>(button));
+}
 
-bool Mouse::GetButtonUp(MouseButton button) { return buttons_.Up(static_cast<int>(button)); }
+bool Mouse::GetButtonDown(MouseButton button) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->mouseButtons.Down(static_cast<int>(button), Time::frameCount());
+}
 
-void Mouse::Reset() { buttons_.Reset(); }
+bool Mouse::GetButtonUp(MouseButton button) {
+  const detail::InputDevices* d = CurrentInputDevices();
+  return d && d->mouseButtons.Up(static_cast<int>(button), Time::frameCount());
+}
+
+void Mouse::Reset() {
+  if (detail::InputDevices* d = CurrentInputDevices()) d->mouseButtons.Reset();
+}
 
 const char* MouseButtonName(MouseButton button) {
   const int i = static_cast<int>(button);

@@ -1,12 +1,10 @@
 #pragma once
 // The mouse buttons: held buttons and this frame's edges, fed by the platform layer (or tests).
 // Edges are frame-stamped as the keyboard's are: a press fed between frames N-1 and N reads true
-// for frame N only. Process-wide; Reset() clears it.
+// for frame N only. The current runtime's, as the keyboard is; Reset() clears it.
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "engine/input/button_states.h"
 
 namespace engine {
 
@@ -24,11 +22,6 @@ class Mouse {
   static bool GetButtonUp(MouseButton button);
 
   static void Reset();
-
- private:
-  static constexpr int kCount = static_cast<int>(MouseButton::Count);
-
-  static inline ButtonStates<kCount> buttons_;
 };
 
 /// "Left", "Right", "Middle"; nullptr outside the enum.

@@ -32,16 +32,6 @@
 namespace engine {
 namespace {
 
-struct Registration {
-  Runtime* runtime;
-  NavigationWorld* world;
-};
-
-std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
-  return registry;
-}
-
 constexpr int kFilterSlots = DT_CROWD_MAX_QUERY_FILTER_TYPE;
 // The crowd sizes its neighbour grid by the largest agent it expects.
 constexpr float kCrowdMaxAgentRadius = 2.0f;
@@ -193,16 +183,12 @@ struct NavigationWorld::Impl {
 };
 
 NavigationWorld& NavigationWorld::Of(Runtime& runtime) {
-  for (const Registration& r : Registry()) {
-    if (r.runtime == &runtime) return *r.world;
-  }
-  std::shared_ptr<NavigationWorld> owner(new NavigationWorld());
-  Registry().push_back({&runtime, owner.get()});
-  runtime.AddPhysicsService([owner] {
-    const std::shared_ptr<NavigationWorld> keep = owner;
-    keep->Step(Time::fixedDeltaTime());
-  });
-  return *owner;
+  if (NavigationWorld* world = runtime.navigationWorld()) return *world;
+  runtime.navigation_.reset(new NavigationWorld());
+  NavigationWorld* world = runtime.navigation_.get();
+  Runtime* owner = &runtime;
+  runtime.AddPhysicsService([world, owner] { world->Step(owner->clocks().fixedDeltaTime); });
+  return *world;
 }
 
 NavigationWorld* NavigationWorld::Current() {
@@ -222,7 +208,6 @@ NavigationWorld::~NavigationWorld() {
     a->filter_ = -1;
   }
   dtFreeCrowd(crowd_);
-  std::erase_if(Registry(), [this](const Registration& r) { return r.world == this; });
 }
 
 NavBuildSettings& NavigationWorld::buildSettings() { return impl_->settings; }

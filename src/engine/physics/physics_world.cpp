@@ -26,16 +26,6 @@ using physics_detail::ToBt;
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
-struct Registration {
-  Runtime* runtime;
-  PhysicsWorld* world;
-};
-
-std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
-  return registry;
-}
-
 btTransform PoseOf(const Transform& t) {
   Vector3 p, s;
   Quaternion q;
@@ -71,16 +61,11 @@ struct PairFilter : btOverlapFilterCallback {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
-  for (const Registration& r : Registry()) {
-    if (r.runtime == &runtime) return *r.world;
-  }
-  std::shared_ptr<PhysicsWorld> owner(new PhysicsWorld());
-  Registry().push_back({&runtime, owner.get()});
-  runtime.AddPhysicsService([owner] {
-    const std::shared_ptr<PhysicsWorld> keep = owner;
-    keep->Step();
-  });
-  return *owner;
+  if (PhysicsWorld* world = runtime.physicsWorld()) return *world;
+  runtime.physics_.reset(new PhysicsWorld());
+  PhysicsWorld* world = runtime.physics_.get();
+  runtime.AddPhysicsService([world] { world->Step(); });
+  return *world;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -94,11 +79,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 PhysicsWorld* PhysicsWorld::Existing() {
   const Runtime* runtime = Runtime::Current();
-  if (!runtime) return nullptr;
-  for (const Registration& r : Registry()) {
-    if (r.runtime == runtime) return r.world;
-  }
-  return nullptr;
+  return runtime ? runtime->physicsWorld() : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld()
@@ -132,7 +113,6 @@ PhysicsWorld::~PhysicsWorld() {
     c->owner_ = nullptr;
     c->world_ = nullptr;
   }
-  std::erase_if(Registry(), [this](const Registration& r) { return r.world == this; });
 }
 
 void PhysicsWorld::SetGravity(Vector3 g) {

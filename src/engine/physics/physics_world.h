@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of one runtime: a Bullet world stepped exactly once per physics tick, after
 // which dynamic bodies move their transforms and trigger reports go out. Created at the first use
-// per runtime and owned by the runtime's physics service list, so it outlives the scene's objects.
+// per runtime and owned by the runtime, which ends it after the scene's objects.
 // Structural changes (colliders or bodies added) apply before the next step or query; removals apply
 // at once, never from inside Bullet.
 #include <array>

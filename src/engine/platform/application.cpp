@@ -7,12 +7,38 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 extern char** environ;
 
 namespace engine {
 
-void Application::SetKeepScreenOn(bool on) { s_.keepScreenOn = on; }
+namespace {
+
+constexpr detail::RunState kNoRuntime{};
+
+const detail::RunState& Run() {
+  const Runtime* r = Runtime::Current();
+  return r ? r->runState() : kNoRuntime;
+}
+
+}  // namespace
+
+int Application::targetFrameRate() { return Run().targetFrameRate; }
+
+void Application::SetTargetFrameRate(int fps) {
+  if (Runtime* r = Runtime::Current()) r->runState().targetFrameRate = fps;
+}
+
+bool Application::keepScreenOn() { return Run().keepScreenOn; }
+
+void Application::SetKeepScreenOn(bool on) {
+  if (Runtime* r = Runtime::Current()) r->runState().keepScreenOn = on;
+}
+
+bool Application::isFocused() { return Run().focused; }
+
+bool Application::isPaused() { return Run().paused; }
 
 void Application::SetIdentity(std::string productName, std::string identifier) {
   s_.productName = std::move(productName);
@@ -20,14 +46,16 @@ void Application::SetIdentity(std::string productName, std::string identifier) {
 }
 
 void Application::SetFocused(bool focused) {
-  if (s_.focused == focused) return;
-  s_.focused = focused;
+  Runtime* r = Runtime::Current();
+  if (!r || r->runState().focused == focused) return;
+  r->runState().focused = focused;
   OnFocusChanged.Invoke(focused);
 }
 
 void Application::SetPaused(bool paused) {
-  if (s_.paused == paused) return;
-  s_.paused = paused;
+  Runtime* r = Runtime::Current();
+  if (!r || r->runState().paused == paused) return;
+  r->runState().paused = paused;
   OnPauseChanged.Invoke(paused);
 }
 

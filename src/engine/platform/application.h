@@ -1,6 +1,8 @@
 #pragma once
 // Facts and requests about the running app and its device: frame-rate target, screen sleep,
-// product identity, opening a web page, focus and pause.
+// product identity, opening a web page, focus and pause. The frame-rate target, screen sleep, focus
+// and pause are the current runtime's (as a new runtime has them when there is none, and setting them
+// then does nothing); identity and refresh rate belong to the process and its display.
 #include <string>
 
 #include "engine/core/event.h"
@@ -9,26 +11,22 @@ namespace engine {
 
 namespace detail {
 struct ApplicationState {
-  int targetFrameRate = -1;
   int refreshRate = 60;
-  bool keepScreenOn = false;
   std::string productName;
   std::string identifier;
-  bool focused = true;
-  bool paused = false;
 };
 }  // namespace detail
 
 class Application {
  public:
-  /// Frames per second the loop aims for; 0 or less means as fast as possible.
-  static int targetFrameRate() { return s_.targetFrameRate; }
-  static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  /// Frames per second the loop aims for; 0 or less means as fast as possible (-1 at start).
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
   /// Refresh rate of the screen's current mode in Hz (60 when there is no screen).
   static int screenRefreshRate() { return s_.refreshRate; }
   static void SetScreenRefreshRate(int hz) { s_.refreshRate = hz > 0 ? hz : 60; }
   /// True while the screen must never dim or sleep.
-  static bool keepScreenOn() { return s_.keepScreenOn; }
+  static bool keepScreenOn();
   static void SetKeepScreenOn(bool on);
 
   static const std::string& productName() { return s_.productName; }
@@ -40,9 +38,9 @@ class Application {
   static bool OpenURL(const std::string& url);
 
   /// The app has the user's input (true from start).
-  static bool isFocused() { return s_.focused; }
+  static bool isFocused();
   /// The app is in the background or otherwise suspended (false from start).
-  static bool isPaused() { return s_.paused; }
+  static bool isPaused();
   /// Set by the platform layer (or a replay); each raises its event only when the value changes.
   static void SetFocused(bool focused);
   static void SetPaused(bool paused);

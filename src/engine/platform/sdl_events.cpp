@@ -75,11 +75,13 @@ constexpr int kMouseFinger = 0;
 SdlEvents::SdlEvents(InputRecorder& input, Window* window) : input_(input), window_(window) {
   const char* platform = SDL_GetPlatform();
   const bool phone = std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0;
-  if (window_ && !phone) Keyboard::SetPresent(true);
+  keyboard_ = window_ && !phone;
+  if (keyboard_) Keyboard::SetPresent(true);
   if (window_) SyncScreenSize(window_->drawableWidth(), window_->drawableHeight());
 }
 
 void SdlEvents::Pump() {
+  if (keyboard_) Keyboard::SetPresent(true);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
@@ -148,6 +150,7 @@ void SdlEvents::OnKey(const SDL_Event& e, bool down) {
   const int scancode = e.key.keysym.scancode;
   const std::optional<Key> key = KeyForScancode(scancode);
   if (down) {
+    keyboard_ = true;
     Keyboard::SetPresent(true);
     if (key && !e.key.repeat) input_.RecordKeyPress(*key);
     // Held backspace keeps deleting, as in any text box.

@@ -25,7 +25,8 @@ std::optional<Key> KeyForScancode(int scancode);
 class SdlEvents {
  public:
   /// `window` may be null (tests): points then map 1:1 onto Screen's size. Both must outlive this.
-  /// With a window on a desktop, the keyboard counts as present.
+  /// With a window on a desktop, the keyboard counts as present (told to the runtime current at each
+  /// Pump: the window is usually opened before the runtime).
   SdlEvents(InputRecorder& input, Window* window);
 
   /// Drains SDL's queue through Handle. Call between frames, on the main thread.
@@ -51,6 +52,7 @@ class SdlEvents {
 
   InputRecorder& input_;
   Window* window_;
+  bool keyboard_ = false;
   bool quit_ = false;
   bool mouseDown_ = false;
   bool minimised_ = false;

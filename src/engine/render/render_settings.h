@@ -27,28 +27,24 @@ struct RenderSettingsValues {
   float shadowStrength = 0.8f;
 };
 
-namespace detail {
-inline RenderSettingsValues& RenderSettingsState() {
-  static RenderSettingsValues values;
-  return values;
-}
-}  // namespace detail
-
+/// The current runtime's settings (a new runtime starts from the defaults). With no runtime they read
+/// as the defaults and what is written to them is dropped at the next read.
 class RenderSettings {
  public:
-  static inline bool& fog = detail::RenderSettingsState().fog;
-  static inline Color& fogColor = detail::RenderSettingsState().fogColor;
-  static inline float& fogStart = detail::RenderSettingsState().fogStart;
-  static inline float& fogEnd = detail::RenderSettingsState().fogEnd;
-  static inline Color& ambientColor = detail::RenderSettingsState().ambientColor;
-  static inline Color& skyTopColor = detail::RenderSettingsState().skyTopColor;
-  static inline Color& skyHorizonColor = detail::RenderSettingsState().skyHorizonColor;
-  static inline Color& skyBottomColor = detail::RenderSettingsState().skyBottomColor;
-  static inline AssetRef<Material>& skyMaterial = detail::RenderSettingsState().skyMaterial;
-  static inline float& shadowDistance = detail::RenderSettingsState().shadowDistance;
-  static inline float& shadowStrength = detail::RenderSettingsState().shadowStrength;
+  static bool& fog() { return Values().fog; }
+  static Color& fogColor() { return Values().fogColor; }
+  static float& fogStart() { return Values().fogStart; }
+  static float& fogEnd() { return Values().fogEnd; }
+  static Color& ambientColor() { return Values().ambientColor; }
+  static Color& skyTopColor() { return Values().skyTopColor; }
+  static Color& skyHorizonColor() { return Values().skyHorizonColor; }
+  static Color& skyBottomColor() { return Values().skyBottomColor; }
+  static AssetRef<Material>& skyMaterial() { return Values().skyMaterial; }
+  static float& shadowDistance() { return Values().shadowDistance; }
+  static float& shadowStrength() { return Values().shadowStrength; }
 
-  static void Reset() { detail::RenderSettingsState() = RenderSettingsValues{}; }
+  static RenderSettingsValues& Values();
+  static void Reset() { Values() = RenderSettingsValues{}; }
 };
 
 }  // namespace engine

@@ -20,16 +20,6 @@
 namespace engine {
 namespace {
 
-struct Registration {
-  Runtime* runtime;
-  Renderer* renderer;
-};
-
-std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
-  return registry;
-}
-
 GLuint MakeSampler(bool repeat) {
   GLuint s = 0;
   gl::api.GenSamplers(1, &s);
@@ -59,22 +49,14 @@ Matrix4 SunViewProjection(const FrameView& view, Vector3 sunForward, float radiu
 }  // namespace
 
 Renderer& Renderer::Of(Runtime& runtime) {
-  for (const Registration& r : Registry()) {
-    if (r.runtime == &runtime) return *r.renderer;
-  }
-  std::shared_ptr<Renderer> owner(new Renderer(runtime));
-  Registry().push_back({&runtime, owner.get()});
-  // The runtime's service list owns the renderer; drawing itself happens when the app asks.
-  runtime.AddFrameService([owner] {});
-  return *owner;
+  // Drawing happens when the app asks, so it needs no frame service.
+  if (!runtime.renderer_) runtime.renderer_.reset(new Renderer(runtime));
+  return *runtime.renderer_;
 }
 
 Renderer* Renderer::Existing() {
   const Runtime* runtime = Runtime::Current();
-  for (const Registration& r : Registry()) {
-    if (r.runtime == runtime) return r.renderer;
-  }
-  return nullptr;
+  return runtime ? runtime->renderer() : nullptr;
 }
 
 Renderer::Renderer(Runtime& runtime)
@@ -83,7 +65,6 @@ Renderer::Renderer(Runtime& runtime)
 Renderer::~Renderer() {
   meshes_.DetachAll();
   ReleaseGpu();
-  std::erase_if(Registry(), [this](const Registration& r) { return r.renderer == this; });
 }
 
 void Renderer::Add(MeshRenderer& r) {
@@ -203,17 +184,17 @@ void Renderer::BuildUi(int width, int height) {
 
 SceneLighting Renderer::MakeLighting() {
   SceneLighting light;
-  light.ambient = RenderSettings::ambientColor;
-  light.fog = RenderSettings::fog && RenderSettings::fogEnd > RenderSettings::fogStart;
-  if (RenderSettings::fog && !light.fog && !toldBadFog_) {
+  light.ambient = RenderSettings::ambientColor();
+  light.fog = RenderSettings::fog() && RenderSettings::fogEnd() > RenderSettings::fogStart();
+  if (RenderSettings::fog() && !light.fog && !toldBadFog_) {
     toldBadFog_ = true;
-    Log::Error("RenderSettings: fogEnd " + std::to_string(RenderSettings::fogEnd) +
-               " must be above fogStart " + std::to_string(RenderSettings::fogStart) +
+    Log::Error("RenderSettings: fogEnd " + std::to_string(RenderSettings::fogEnd()) +
+               " must be above fogStart " + std::to_string(RenderSettings::fogStart()) +
                "; drawing without fog");
   }
-  light.fogColor = RenderSettings::fogColor;
-  light.fogStart = RenderSettings::fogStart;
-  light.fogEnd = RenderSettings::fogEnd;
+  light.fogColor = RenderSettings::fogColor();
+  light.fogStart = RenderSettings::fogStart();
+  light.fogEnd = RenderSettings::fogEnd();
   if (const Light* sun = Light::sun()) {
     light.toLight = -sun->transform().forward().Normalized();
     const float k = std::max(0.0f, sun->intensity);
@@ -243,7 +224,7 @@ void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& li
   const Matrix4 toTexture =
       Matrix4::TRS({0.5f, 0.5f, 0.5f - 0.0005f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f});
   light.shadowMatrix = toTexture * sunViewProjection;
-  light.shadowStrength = std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f);
+  light.shadowStrength = std::clamp(RenderSettings::shadowStrength(), 0.0f, 1.0f);
   light.shadowTexel = 1.0f / static_cast<float>(shadowMapSize_);
   light.shadowTexture = shadowMap_.texture();
 }
@@ -251,7 +232,7 @@ void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& li
 void Renderer::DrawPasses(const FrameView& view, const SceneLighting& light) {
   gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
   gl::api.Viewport(0, 0, view.width, view.height);
-  const Color clear = RenderSettings::skyHorizonColor;
+  const Color clear = RenderSettings::skyHorizonColor();
   gl::api.ClearColor(clear.r, clear.g, clear.b, 1);
   gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -308,13 +289,13 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   const FrameView view = MakeView(widthPx, heightPx);
   SceneLighting light = MakeLighting();
   const Light* sun = Light::sun();
-  const bool shadows = sun && sun->shadows && sun->intensity > 0 && RenderSettings::shadowStrength > 0 &&
-                       RenderSettings::shadowDistance > 0;
+  const bool shadows = sun && sun->shadows && sun->intensity > 0 && RenderSettings::shadowStrength() > 0 &&
+                       RenderSettings::shadowDistance() > 0;
   Matrix4 sunViewProjection;
   Frustum sunBox{Matrix4::Identity()};
   if (shadows) {
     sunViewProjection = SunViewProjection(view, sun->transform().forward().Normalized(),
-                                          RenderSettings::shadowDistance * 0.5f, shadowMapSize_);
+                                          RenderSettings::shadowDistance() * 0.5f, shadowMapSize_);
     sunBox = Frustum(sunViewProjection);
   }
 

@@ -36,14 +36,14 @@ void SkyPass::Draw(const FrameView& view, MaterialLibrary& materials, TextureCac
   const Matrix4 inverse = view.viewProjection.Inverse();
   gl::api.UniformMatrix4fv(invViewProj_, 1, GL_FALSE, inverse.m.data());
   gl::api.Uniform3f(cameraPos_, view.eye.x, view.eye.y, view.eye.z);
-  const Color t = RenderSettings::skyTopColor, h = RenderSettings::skyHorizonColor,
-              b = RenderSettings::skyBottomColor;
+  const Color t = RenderSettings::skyTopColor(), h = RenderSettings::skyHorizonColor(),
+              b = RenderSettings::skyBottomColor();
   gl::api.Uniform3f(top_, t.r, t.g, t.b);
   gl::api.Uniform3f(horizon_, h.r, h.g, h.b);
   gl::api.Uniform3f(bottom_, b.r, b.g, b.b);
   bool textured = false;
-  if (!RenderSettings::skyMaterial.empty()) {
-    const Material& m = materials.Resolve(RenderSettings::skyMaterial, slot_, "RenderSettings.skyMaterial");
+  if (!RenderSettings::skyMaterial().empty()) {
+    const Material& m = materials.Resolve(RenderSettings::skyMaterial(), slot_, "RenderSettings.skyMaterial");
     textured = true;
     gl::api.Uniform4f(tint_, m.color.r, m.color.g, m.color.b, m.color.a);
     gl::api.ActiveTexture(GL_TEXTURE0);

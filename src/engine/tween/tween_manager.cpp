@@ -10,17 +10,7 @@
 namespace engine {
 namespace {
 
-struct Registration {
-  Runtime* runtime;
-  TweenManager* manager;
-  std::uint32_t serial;
-};
-
-std::vector<Registration>& Registry() {
-  static std::vector<Registration> registry;
-  return registry;
-}
-
+// Never reused, so a handle that outlived its manager finds no other.
 std::uint32_t g_nextSerial = 1;
 
 float ValidDuration(float seconds) {
@@ -34,17 +24,13 @@ float ValidDuration(float seconds) {
 }  // namespace
 
 TweenManager& TweenManager::Of(Runtime& runtime) {
-  for (const Registration& r : Registry()) {
-    if (r.runtime == &runtime) return *r.manager;
-  }
-  // The runtime's service list owns the manager, so it dies with the runtime and a later runtime
-  // (even one built at the same address) starts with a fresh one.
-  std::shared_ptr<TweenManager> owner(new TweenManager(runtime));
-  runtime.AddFrameService([owner] {
-    const std::shared_ptr<TweenManager> keep = owner;
-    keep->Update();
-  });
-  return *owner;
+  if (TweenManager* manager = runtime.tweenManager()) return *manager;
+  // The runtime owns the manager, so it dies with the runtime and a later runtime (even one built at
+  // the same address) starts with a fresh one.
+  runtime.tweens_.reset(new TweenManager(runtime));
+  TweenManager* manager = runtime.tweens_.get();
+  runtime.AddFrameService([manager] { manager->Update(); });
+  return *manager;
 }
 
 TweenManager* TweenManager::Current() {
@@ -58,29 +44,24 @@ TweenManager* TweenManager::Current() {
 
 TweenManager* TweenManager::Existing() {
   const Runtime* runtime = Runtime::Current();
-  if (!runtime) return nullptr;
-  for (const Registration& r : Registry()) {
-    if (r.runtime == runtime) return r.manager;
-  }
-  return nullptr;
+  return runtime ? runtime->tweenManager() : nullptr;
 }
 
 TweenManager* TweenManager::BySerial(std::uint32_t serial) {
   if (serial == 0) return nullptr;
-  for (const Registration& r : Registry()) {
-    if (r.serial == serial) return r.manager;
+  // A handle may belong to a runtime that encloses the current one.
+  for (const Runtime* r = Runtime::Current(); r; r = r->enclosing()) {
+    TweenManager* m = r->tweenManager();
+    if (m && m->serial_ == serial) return m;
   }
   return nullptr;
 }
 
 TweenManager::TweenManager(Runtime& runtime) : runtime_(&runtime), serial_(g_nextSerial++) {
-  Registry().push_back({runtime_, this, serial_});
   running_.reserve(256);
 }
 
-TweenManager::~TweenManager() {
-  std::erase_if(Registry(), [this](const Registration& r) { return r.manager == this; });
-}
+TweenManager::~TweenManager() = default;
 
 detail::TweenRecord* TweenManager::Lookup(std::uint32_t slot, std::uint32_t generation) const {
   if (slot >= used_) return nullptr;
@@ -138,8 +119,8 @@ void TweenManager::Compact() {
 }
 
 void TweenManager::Update() {
-  const float gameStep = Time::deltaTime();
-  const float realStep = Time::unscaledDeltaTime();
+  const float gameStep = runtime_->clocks().deltaTime;
+  const float realStep = runtime_->clocks().unscaledDeltaTime;
   ++busy_;
   // Tweens created by callbacks during this pass wait for the next update.
   const std::size_t count = running_.size();

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
-namespace {
-
-std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> list;
-  return list;
-}
-std::uint64_t g_serial = 0;
-
-}  // namespace
 
 float Canvas::scaleFactor() const {
   if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
@@ -41,16 +33,21 @@ bool Canvas::isRootCanvas() const {
 void Canvas::UpdateLayout() { rectTransform().Refresh(); }
 
 void Canvas::OnEnable() {
-  enableSerial_ = ++g_serial;
-  Enabled().push_back(this);
+  if (Runtime* runtime = Runtime::Current()) {
+    EnabledComponents& enabled = runtime->enabledComponents();
+    enableSerial_ = ++enabled.canvasEnables;
+    listed_.Join(enabled.canvases, this);
+  }
   rectTransform().Refresh();
 }
 
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::OnDisable() { listed_.Leave(this); }
 
 void Canvas::RootsTopFirst(std::vector<Canvas*>& out) {
   out.clear();
-  for (Canvas* c : Enabled()) {
+  const Runtime* runtime = Runtime::Current();
+  if (!runtime) return;
+  for (Canvas* c : runtime->enabledComponents().canvases) {
     if (c->isRootCanvas()) out.push_back(c);
   }
   // Serials are unique, so the order is total: a plain sort gives the stable result without the

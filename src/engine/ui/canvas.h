@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/type_registry.h"
+#include "engine/core/runtime_state.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
@@ -36,11 +37,12 @@ class Canvas final : public UIBehaviour {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// Enabled root canvases, topmost first (sort order, then later enabled on top).
+  /// The current runtime's enabled root canvases, topmost first (sort order, then later enabled on top).
   static void RootsTopFirst(std::vector<Canvas*>& out);
 
  private:
   std::uint64_t enableSerial_ = 0;
+  detail::ListEntry<Canvas> listed_;
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -15,11 +16,6 @@
 
 namespace engine::ui {
 namespace {
-
-std::vector<EventSystem*>& Enabled() {
-  static std::vector<EventSystem*> list;
-  return list;
-}
 
 template <class I>
 bool HasHandler(const SceneObject& o) {
@@ -80,18 +76,25 @@ Graphic* HitWalk(RectTransform& rt, Vector2 p, GroupState groups) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().back(); }
+EventSystem* EventSystem::Current() {
+  const Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  const std::vector<EventSystem*>& enabled = runtime->enabledComponents().eventSystems;
+  return enabled.empty() ? nullptr : enabled.back();
+}
 
 EventSystem& EventSystem::Ensure() {
   if (EventSystem* es = Current()) return *es;
   return *SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
-void EventSystem::OnEnable() { Enabled().push_back(this); }
+void EventSystem::OnEnable() {
+  if (Runtime* runtime = Runtime::Current()) listed_.Join(runtime->enabledComponents().eventSystems, this);
+}
 
 void EventSystem::OnDisable() {
   CancelPointers();
-  std::erase(Enabled(), this);
+  listed_.Leave(this);
 }
 
 Graphic* EventSystem::RaycastGraphic(Vector2 p) {

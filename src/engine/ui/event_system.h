@@ -1,6 +1,6 @@
 #pragma once
 // Touch and text input for the UI. Pointer calls are dispatched at once, so the app feeds the frame's
-// input before the frame ticks. One current event system: the last one enabled.
+// input before the frame ticks. One current event system: the current runtime's last one enabled.
 //
 // Hit testing: root canvases from the highest sort order down; inside a canvas, later siblings and
 // children are above earlier ones and their parents. A graphic is hit when it is active and enabled,
@@ -13,6 +13,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/runtime_state.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/pointer_event_data.h"
 
@@ -74,6 +75,7 @@ class EventSystem final : public Component {
   Ref<SceneObject> selected_;
   bool selecting_ = false;
   std::vector<Canvas*> canvases_;
+  detail::ListEntry<EventSystem> listed_;
 };
 
 }  // namespace engine::ui

@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/utf8.h"
 
 namespace engine::ui {
+
+const std::vector<TextLabel*>& TextLabel::Enabled() {
+  static const std::vector<TextLabel*> none;
+  const Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->enabledComponents().textLabels : none;
+}
 
 void TextLabel::OnCreate() {
   if (!(fontSize > 0)) {
@@ -19,8 +26,10 @@ void TextLabel::OnCreate() {
   }
 }
 
-void TextLabel::OnEnable() { enabled_.push_back(this); }
+void TextLabel::OnEnable() {
+  if (Runtime* runtime = Runtime::Current()) listed_.Join(runtime->enabledComponents().textLabels, this);
+}
 
-void TextLabel::OnDisable() { std::erase(enabled_, this); }
+void TextLabel::OnDisable() { listed_.Leave(this); }
 
 }  // namespace engine::ui

@@ -6,6 +6,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/runtime_state.h"
 #include "engine/math/color.h"
 #include "engine/ui/text_anchor.h"
 
@@ -30,15 +31,15 @@ class TextLabel final : public Component {
 
   void SetText(std::string value) { text = std::move(value); }
 
-  /// Enabled labels in the order they were enabled.
-  static const std::vector<TextLabel*>& Enabled() { return enabled_; }
+  /// The current runtime's enabled labels in the order they were enabled.
+  static const std::vector<TextLabel*>& Enabled();
 
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static inline std::vector<TextLabel*> enabled_;
+  detail::ListEntry<TextLabel> listed_;
 };
 
 }  // namespace engine::ui

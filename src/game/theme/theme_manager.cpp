@@ -43,9 +43,9 @@ void ThemeManager::SetTheme(ThemeConfigS* theme) {
     }
   }
 
-  engine::RenderSettings::skyMaterial = theme->SkyboxMaterial;
-  engine::RenderSettings::fogColor = theme->FogColor;
-  engine::RenderSettings::fog = true;
+  engine::RenderSettings::skyMaterial() = theme->SkyboxMaterial;
+  engine::RenderSettings::fogColor() = theme->FogColor;
+  engine::RenderSettings::fog() = true;
   if (engine::MeshRenderer* ground = groundRenderer.Get()) ground->material = theme->GroundMaterial;
   currentTheme = theme;
 }

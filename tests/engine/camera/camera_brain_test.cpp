@@ -95,7 +95,6 @@ TEST_F(CameraFixture, BlendRunsOnGameTimeUnlessToldToIgnoreTheTimeScale) {
   Frames(33);
   EXPECT_FALSE(brain->IsBlending());
   ExpectNear(camera->transform().position(), {10, 0, 0});
-  engine::Time::SetTimeScale(1);
 }
 
 TEST_F(CameraFixture, BrainWithoutACameraSaysSoOnce) {

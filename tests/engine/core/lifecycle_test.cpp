@@ -58,7 +58,6 @@ TEST_F(LifecycleTest, OrderOfHooksOverTwoFrames) {
   const std::vector<std::string> expected{"r.first",   "r.physics", "r.frame", "r.late",
                                           "r.physics", "r.frame",   "r.late"};
   EXPECT_EQ(g_calls, expected);
-  Time::SetFixedDeltaTime(1.0f / 50.0f);
 }
 
 TEST_F(LifecycleTest, DeactivationCascadesAndReactivationDoesNotRecreate) {
@@ -126,7 +125,6 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsAndGameTimeButNotRealTime) {
   EXPECT_NEAR(Time::unscaledTime(), 0.5, 1e-6);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.physics"), 0);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.frame"), 10);
-  Time::SetTimeScale(1);
 }
 
 TEST_F(LifecycleTest, ComponentsAddedDuringTicksStartNextFrame) {

@@ -54,14 +54,7 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 
 class InputReplayTest : public ::testing::Test {
  protected:
-  void SetUp() override { Keyboard::Reset(); }
-  void TearDown() override {
-    Keyboard::Reset();
-    Mouse::Reset();
-    Application::SetFocused(true);
-    Application::SetPaused(false);
-    std::remove(path.c_str());
-  }
+  void TearDown() override { std::remove(path.c_str()); }
   std::string path = TempPath("replay.jsonl");
 };
 
@@ -102,7 +95,6 @@ TEST_F(InputReplayTest, RecordedSessionReplaysTheSameEventsOnTheSameFrames) {
                                       "4 drag0 400.250000,660.500000", "5 drag0 420.000000,700.000000",
                                       "5 up0 420.000000,700.000000",   "5 space up"};
   ASSERT_EQ(recorded, seen) << "input fed between frames belongs to the frame that follows";
-  Keyboard::Reset();
 
   Stage s;
   InputReplayer replay;
@@ -306,7 +298,6 @@ TEST_F(InputReplayTest, MouseFocusAndPauseReplayOntoTheSameFrames) {
   const std::vector<std::string> seen{"2 right down", "2 blur",   "2 pause",
                                       "3 right up",   "3 resume", "3 focus"};
   ASSERT_EQ(recorded, seen);
-  Mouse::Reset();
 
   Runtime rt;
   auto* probe = SceneObject::Create("probe")->AddComponent<AppProbe>();

@@ -28,18 +28,6 @@ struct ButtonProbe : Component {
 
 class InputSourcesTest : public UiTest {
  protected:
-  InputSourcesTest() {
-    Keyboard::Reset();
-    Mouse::Reset();
-    Input::Reset();
-  }
-  ~InputSourcesTest() override {
-    Keyboard::Reset();
-    Mouse::Reset();
-    Input::Reset();
-    Application::SetFocused(true);
-    Application::SetPaused(false);
-  }
   void Frame() { rt_.Frame(1.0f / 60); }
 };
 

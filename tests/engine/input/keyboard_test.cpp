@@ -26,11 +26,6 @@ class KeyProbe : public engine::Component {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Keyboard::Reset(); }
-  void TearDown() override {
-    engine::Keyboard::Reset();
-    engine::Keyboard::SetPresent(false);
-  }
   void Frame() { rt.Frame(1.0f / 60.0f); }
 
   engine::Runtime rt;

@@ -25,7 +25,7 @@ inline constexpr float kStep = 1.0f / 64.0f;
 
 class NavFixture : public ::testing::Test {
  protected:
-  NavFixture() : savedStep_(engine::Time::fixedDeltaTime()) {
+  NavFixture() {
     engine::Time::SetFixedDeltaTime(kStep);
     engine::Log::SetStderr(false);
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
@@ -35,7 +35,6 @@ class NavFixture : public ::testing::Test {
   ~NavFixture() override {
     engine::Log::RemoveSink(sink_);
     engine::Log::SetStderr(true);
-    engine::Time::SetFixedDeltaTime(savedStep_);
   }
 
   engine::NavigationWorld& world() { return engine::NavigationWorld::Of(rt); }
@@ -106,7 +105,6 @@ class NavFixture : public ::testing::Test {
   engine::Runtime rt;
 
  private:
-  float savedStep_;
   int sink_ = 0;
 };
 

@@ -21,7 +21,7 @@ inline constexpr float kStep = 1.0f / 64.0f;
 
 class PhysicsFixture : public ::testing::Test {
  protected:
-  PhysicsFixture() : savedStep_(engine::Time::fixedDeltaTime()) {
+  PhysicsFixture() {
     engine::Time::SetFixedDeltaTime(kStep);
     engine::Log::SetStderr(false);
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
@@ -31,7 +31,6 @@ class PhysicsFixture : public ::testing::Test {
   ~PhysicsFixture() override {
     engine::Log::RemoveSink(sink_);
     engine::Log::SetStderr(true);
-    engine::Time::SetFixedDeltaTime(savedStep_);
   }
 
   void Steps(int n) {
@@ -63,7 +62,6 @@ class PhysicsFixture : public ::testing::Test {
   std::vector<std::string> errors;
 
  private:
-  float savedStep_;
   int sink_ = 0;
 };
 

@@ -77,21 +77,10 @@ SDL_Event TextEvent(const char* utf8) {
 // A 720 x 1280 screen without a window: window points map 1:1, y flipped.
 class SdlEventsTest : public UiTest {
  protected:
-  SdlEventsTest() {
-    Keyboard::Reset();
-    Mouse::Reset();
-    Input::Reset();
-    recorder.Open(path);
-  }
+  SdlEventsTest() { recorder.Open(path); }
   ~SdlEventsTest() override {
     recorder.Close();
     std::remove(path.c_str());
-    Keyboard::Reset();
-    Keyboard::SetPresent(false);
-    Mouse::Reset();
-    Input::Reset();
-    Application::SetFocused(true);
-    Application::SetPaused(false);
   }
   void Feed(std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& e : events) sdl.Handle(e);

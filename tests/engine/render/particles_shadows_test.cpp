@@ -39,7 +39,7 @@ TEST_F(EffectsTest, ParticlesDrawAsCameraFacingDotsBlendedOrAdded) {
     CpuImage image;
     ASSERT_TRUE(r.ReadPixels(image));
     const Rgba centre = AtWorld(image, {0, 0, 5});
-    const Color sky = RenderSettings::skyHorizonColor;
+    const Color sky = RenderSettings::skyHorizonColor();
     if (blend == ParticleBlend::Alpha) {
       ExpectColor(centre, {255, 0, 0, 255}, 4);
     } else {

@@ -62,12 +62,10 @@ class RenderFixture : public ::testing::Test {
     window_->MakeCurrent();
     engine::Log::SetStderr(false);
     engine::RegisterRenderTypes();
-    engine::RenderSettings::Reset();
     savedRoot_ = engine::Resources::root();
     engine::Resources::SetRoot(assets_.path());
   }
   void TearDown() override {
-    engine::RenderSettings::Reset();
     if (!savedRoot_.empty()) engine::Resources::SetRoot(savedRoot_);
     engine::Log::SetStderr(true);
   }

@@ -30,7 +30,7 @@ TEST_F(SceneRenderTest, SunLightsTheFaceTurnedToItAndAmbientTheRest) {
   const Rgba top = AtWorld(image, {0, 1, 0.3f});
   const Rgba front = AtWorld(image, {0, -0.3f, -1});
   EXPECT_GT(Brightness(top), Brightness(front) + 150);
-  const Color a = RenderSettings::ambientColor;
+  const Color a = RenderSettings::ambientColor();
   ExpectColor(front, {static_cast<int>(a.r * 0.8f * 255), static_cast<int>(a.g * 0.8f * 255),
                       static_cast<int>(a.b * 0.8f * 255), 255});
   EXPECT_EQ(front.a, 255);
@@ -41,10 +41,10 @@ TEST_F(SceneRenderTest, FogTintsFarObjectsTowardsTheFogColour) {
   AddCamera({0, 0, 0}, {0, 0, 1});
   AddShape("Near", MeshPrimitive::Box, {1, 0, 6}, {1, 1, 1}, "Materials/White");
   AddShape("Far", MeshPrimitive::Box, {-15, 0, 90}, {15, 15, 1}, "Materials/White");
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = Color(1, 0, 0);
-  RenderSettings::fogStart = 10;
-  RenderSettings::fogEnd = 110;
+  RenderSettings::fog() = true;
+  RenderSettings::fogColor() = Color(1, 0, 0);
+  RenderSettings::fogStart() = 10;
+  RenderSettings::fogEnd() = 110;
   const CpuImage image = Render();
 
   // The near box is inside the clear zone; the far one is about 80% of the way into the fog.
@@ -103,9 +103,9 @@ TEST_F(SceneRenderTest, MissingTextureAndMaterialShowPlaceholdersAndLogOncePerPa
 }
 
 TEST_F(SceneRenderTest, SkyIsAGradientFromTopThroughHorizonToBottom) {
-  RenderSettings::skyTopColor = Color(0, 0, 1);
-  RenderSettings::skyHorizonColor = Color(1, 1, 1);
-  RenderSettings::skyBottomColor = Color(0, 1, 0);
+  RenderSettings::skyTopColor() = Color(0, 0, 1);
+  RenderSettings::skyHorizonColor() = Color(1, 1, 1);
+  RenderSettings::skyBottomColor() = Color(0, 1, 0);
   AddCamera({0, 0, 0}, {0, 0, 1}, 90);
   const CpuImage image = Render();
 
@@ -127,7 +127,7 @@ TEST_F(SceneRenderTest, TexturedSkyWrapsTheMaterialTextureTopRowUp) {
   std::filesystem::create_directories(assets_.path() + "/Textures");
   ASSERT_TRUE(WritePngFile(assets_ / "Textures/sky.png", sky, error)) << error;
   WriteAsset("Materials/Sky", R"({"type": "Material", "texture": "Textures/sky", "unlit": true})");
-  RenderSettings::skyMaterial = AssetRef<Material>("Materials/Sky");
+  RenderSettings::skyMaterial() = AssetRef<Material>("Materials/Sky");
   AddCamera({0, 0, 0}, {0, 0, 1}, 120);
   const CpuImage image = Render();
 
@@ -163,9 +163,9 @@ TEST_F(SceneRenderTest, WithoutCameraTheFrameStillDrawsAndSaysSoOnce) {
   Render();
   EXPECT_TRUE(logs.Has(LogLevel::Warning, {"no enabled Camera"}));
   ExpectColor(At(image, 160, 90),
-              {static_cast<int>(RenderSettings::skyHorizonColor.r * 255),
-               static_cast<int>(RenderSettings::skyHorizonColor.g * 255),
-               static_cast<int>(RenderSettings::skyHorizonColor.b * 255), 255},
+              {static_cast<int>(RenderSettings::skyHorizonColor().r * 255),
+               static_cast<int>(RenderSettings::skyHorizonColor().g * 255),
+               static_cast<int>(RenderSettings::skyHorizonColor().b * 255), 255},
               12);
 }
 

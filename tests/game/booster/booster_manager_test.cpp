@@ -67,7 +67,6 @@ TEST_F(BoosterManagerTest, APauseFreezesTheUse) {
   boosters->UseBooster(b, "button");
   engine::Time::SetTimeScale(0);
   Seconds(static_cast<float>(b->TimeUse) + 2);
-  engine::Time::SetTimeScale(1);
   EXPECT_TRUE(player->HasDoubleJump());
 }
 

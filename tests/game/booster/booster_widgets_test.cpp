@@ -36,7 +36,6 @@ class BoosterWidgetsTest : public PlaySceneTest {
     events.clear();
   }
   void TearDown() override {
-    engine::Time::SetTimeScale(1);
     engine::Screen::Reset();
     PlaySceneTest::TearDown();
   }

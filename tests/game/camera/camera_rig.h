@@ -68,7 +68,6 @@ class CameraRigTest : public ::testing::Test {
     brain->ignoreTimeScale = true;
   }
   ~CameraRigTest() override {
-    engine::Time::SetTimeScale(1);
     engine::Log::RemoveSink(sink_);
     engine::Log::SetStderr(true);
     engine::SettingsStore::SetCurrent(nullptr);

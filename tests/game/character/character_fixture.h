@@ -30,12 +30,9 @@ class CharacterTest : public ::testing::Test {
     RegisterCharacterTypes();
     engine::SettingsStore::SetCurrent(&store);
     engine::Random::InitState(7);
-    engine::Keyboard::Reset();
     engine::Log::SetStderr(false);
   }
   void TearDown() override {
-    engine::Keyboard::SetPresent(false);
-    engine::Keyboard::Reset();
     engine::Log::SetStderr(true);
     engine::SettingsStore::SetCurrent(nullptr);
   }

@@ -57,7 +57,6 @@ class ClearStageGUISTest : public ::testing::Test {
   void SetUp() override {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
-    engine::Time::SetTimeScale(1);
     engine::Log::SetStderr(false);
     ads = engine::SceneObject::Create("Ads")->AddComponent<API::Ads::AdManager>();
     engine::SceneObject::Create("Gameplay")->AddComponent<GameplayManagerS>();
@@ -77,7 +76,6 @@ class ClearStageGUISTest : public ::testing::Test {
     API::LogEvent::FirebaseLogger::OnLogEventCalled.Unsubscribe(eventToken);
     API::Ads::AdManager::OnCallShowAds.Unsubscribe(adToken);
     engine::Log::SetStderr(true);
-    engine::Time::SetTimeScale(1);
     engine::SettingsStore::SetCurrent(nullptr);
   }
 

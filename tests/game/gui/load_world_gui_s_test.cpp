@@ -24,7 +24,6 @@ TEST(LoadWorldGUISTest, PercentRoundsHalvesToEven) {
 TEST(LoadWorldGUISTest, BarEasesTowardTheReportedProgressOnGameTime) {
   Game::Install();
   engine::Runtime rt;
-  engine::Time::SetTimeScale(1);
   LoadWorldGUIS* gui = KodoExtension::GUI::GUIController::Ins()->Open<LoadWorldGUIS>();
   ASSERT_NE(gui, nullptr);
   ASSERT_TRUE(gui->loadingPercent && gui->progressImage);

@@ -24,13 +24,9 @@ class NameGUITest : public ::testing::Test {
   void SetUp() override {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
-    engine::Time::SetTimeScale(1);
     events = &engine::ui::EventSystem::Ensure();
   }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    engine::SettingsStore::SetCurrent(nullptr);
-  }
+  void TearDown() override { engine::SettingsStore::SetCurrent(nullptr); }
 
   NameGUI* OpenScreen() {
     NameGUI* gui = KodoExtension::GUI::GUIController::Ins()->Open<NameGUI>();

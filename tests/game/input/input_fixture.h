@@ -18,20 +18,7 @@ using namespace ui_test;
 
 class InputTest : public UiTest {
  protected:
-  InputTest() {
-    ResetSources();
-    manager = SceneObject::Create("InputManager")->AddComponent<InputManagerS>();
-  }
-  ~InputTest() override { ResetSources(); }
-
-  static void ResetSources() {
-    Keyboard::Reset();
-    Mouse::Reset();
-    Input::Reset();
-    Application::SetFocused(true);
-    Application::SetPaused(false);
-    Time::SetTimeScale(1);
-  }
+  InputTest() { manager = SceneObject::Create("InputManager")->AddComponent<InputManagerS>(); }
   void Frame() { rt_.Frame(1.0f / 60); }
 
   InputManagerS* manager = nullptr;

@@ -150,7 +150,8 @@ TEST_F(JoystickControlsTest, PauseOrFocusChangeWithAFingerOnTheStickZeroesIt) {
     Frame();
     ExpectNear(Published(), {0, 0});
     es_->PointerUp(0, {170, 300});
-    ResetSources();
+    Application::SetPaused(false);
+    Application::SetFocused(true);
   }
 }
 

@@ -39,7 +39,6 @@ class PlaySceneTest : public ::testing::Test {
   void SetUp() override {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
-    engine::Keyboard::Reset();
     engine::Log::SetStderr(false);
     logSink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Error) errors.emplace_back(line);
@@ -79,8 +78,6 @@ class PlaySceneTest : public ::testing::Test {
     API::LogEvent::FirebaseLogger::OnLogEventCalled.Unsubscribe(eventToken);
     engine::Log::RemoveSink(logSink);
     engine::Log::SetStderr(true);
-    engine::Keyboard::Reset();
-    engine::Keyboard::SetPresent(false);
     engine::SettingsStore::SetCurrent(nullptr);
   }
 

@@ -60,12 +60,10 @@ class LoggingGround : public InteractableGround {
 
 class PlayerFixture : public ::testing::Test {
  protected:
-  PlayerFixture() : savedStep_(engine::Time::fixedDeltaTime()) {
+  PlayerFixture() {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
     engine::Time::SetFixedDeltaTime(kStep);
-    engine::Time::SetTimeScale(1);
-    engine::Keyboard::Reset();
     engine::Log::SetStderr(false);
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Error) errors.emplace_back(line);
@@ -75,9 +73,6 @@ class PlayerFixture : public ::testing::Test {
   ~PlayerFixture() override {
     engine::Log::RemoveSink(sink_);
     engine::Log::SetStderr(true);
-    engine::Time::SetFixedDeltaTime(savedStep_);
-    engine::Time::SetTimeScale(1);
-    engine::Keyboard::Reset();
     engine::SettingsStore::SetCurrent(nullptr);
   }
 
@@ -203,7 +198,6 @@ class PlayerFixture : public ::testing::Test {
     float decelerationGround, baseMoveSpeed, acceleration;
   };
   std::unique_ptr<Saved> saved_;
-  float savedStep_;
   int sink_ = 0;
 };
 

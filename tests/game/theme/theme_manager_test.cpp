@@ -18,7 +18,6 @@ class ThemeManagerTest : public ::testing::Test {
   void SetUp() override {
     Game::Install();
     engine::SettingsStore::SetCurrent(&store);
-    engine::RenderSettings::Reset();
     engine::SceneObject* ground = engine::SceneObject::Create("Ground");
     renderer = ground->AddComponent<engine::MeshRenderer>();
     scroll = ground->AddComponent<KodoExtension::Animation::MaterialOffsetAnim>();
@@ -30,10 +29,7 @@ class ThemeManagerTest : public ::testing::Test {
     themes->anim = scroll;
     rt.Frame(1.0f / 60);
   }
-  void TearDown() override {
-    engine::RenderSettings::Reset();
-    engine::SettingsStore::SetCurrent(nullptr);
-  }
+  void TearDown() override { engine::SettingsStore::SetCurrent(nullptr); }
 
   static void Make(ThemeConfigS& t, const char* id, bool moveGround, const char* effect) {
     t.ID = id;
@@ -58,11 +54,11 @@ TEST_F(ThemeManagerTest, AppliesSkyFogGroundAndScrollingAndReplacesTheEffect) {
   Make(neon, "Neon City", false, "");
 
   themes->SetTheme(&canyon);
-  EXPECT_EQ(engine::RenderSettings::skyMaterial.path(), "Materials/Skybox Canyon Run");
+  EXPECT_EQ(engine::RenderSettings::skyMaterial().path(), "Materials/Skybox Canyon Run");
   EXPECT_EQ(renderer->material.path(), "Materials/Ground Canyon Run");
   EXPECT_NE(renderer->material.Get(), nullptr);
-  EXPECT_TRUE(engine::RenderSettings::fog);
-  EXPECT_EQ(engine::RenderSettings::fogColor, canyon.FogColor);
+  EXPECT_TRUE(engine::RenderSettings::fog());
+  EXPECT_EQ(engine::RenderSettings::fogColor(), canyon.FogColor);
   EXPECT_TRUE(scroll->isPlaying());
   ASSERT_NE(themes->environmentEffect.Get(), nullptr);
   EXPECT_EQ(themes->environmentEffect.Get()->transform().parent(), &effects->transform());
@@ -74,9 +70,9 @@ TEST_F(ThemeManagerTest, AppliesSkyFogGroundAndScrollingAndReplacesTheEffect) {
   EXPECT_NE(renderer->material.Get()->mainTextureOffset, before);
 
   // The same theme again changes nothing, not even a hand-made change.
-  engine::RenderSettings::fogColor = engine::Color::Black();
+  engine::RenderSettings::fogColor() = engine::Color::Black();
   themes->SetTheme(&canyon);
-  EXPECT_EQ(engine::RenderSettings::fogColor, engine::Color::Black());
+  EXPECT_EQ(engine::RenderSettings::fogColor(), engine::Color::Black());
 
   const engine::Ref<engine::SceneObject> oldEffect = themes->environmentEffect;
   themes->SetTheme(&neon);

@@ -29,10 +29,7 @@ class TimeCounterTest : public ::testing::Test {
     counter->warningColor = kWarning;
     root->SetActive(false);
   }
-  ~TimeCounterTest() override {
-    engine::Time::SetTimeScale(1);
-    engine::Log::SetStderr(true);
-  }
+  ~TimeCounterTest() override { engine::Log::SetStderr(true); }
   void Run(double seconds) {
     const long frames = std::lround(seconds / kStep);
     for (long i = 0; i < frames; ++i) rt.Frame(kStep);

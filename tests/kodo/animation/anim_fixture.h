@@ -18,10 +18,7 @@ inline constexpr float kStep = 1.0f / 64.0f;
 class AnimFixture : public ::testing::Test {
  protected:
   AnimFixture() { engine::Log::SetStderr(false); }
-  ~AnimFixture() override {
-    engine::Time::SetTimeScale(1);
-    engine::Log::SetStderr(true);
-  }
+  ~AnimFixture() override { engine::Log::SetStderr(true); }
 
   /// Frames of kStep real seconds covering `seconds`.
   void Run(double seconds) {

@@ -23,11 +23,7 @@ using namespace KodoExtension::Animation;
 
 class UIAnimTest : public anim_test::AnimFixture {
  protected:
-  ~UIAnimTest() override {
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Keyboard::SetPresent(false);
-  }
+  ~UIAnimTest() override { engine::Screen::Reset(); }
   SceneObject* object = SceneObject::Create("Widget");
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/platform/application.h"
 #include "engine/store/log_capture.h"
 #include "engine/store/memory_settings_store.h"
@@ -33,11 +34,11 @@ class GameExtensionsTest : public ::testing::Test {
     GameExtensions::SetUrlOpener(nullptr);
     GameExtensions::OnShowRateGUI.Clear();
     Application::SetIdentity("", "");
-    Application::SetTargetFrameRate(-1);
     Application::SetScreenRefreshRate(60);
-    Application::SetKeepScreenOn(false);
   }
 
+  // The start hook runs in the game's runtime, which keeps the frame-rate target and screen sleep.
+  engine::Runtime rt;
   engine::MemorySettingsStore store;
   std::vector<std::string> opened;
   int rateScreens = 0;

@@ -17,14 +17,8 @@ using KodoExtension::GestureExtension;
 
 class GestureExtensionTest : public GeometryFixture {
  protected:
-  GestureExtensionTest() {
-    engine::Screen::Reset();
-    Input::Reset();
-  }
-  ~GestureExtensionTest() override {
-    Input::Reset();
-    engine::Screen::Reset();
-  }
+  GestureExtensionTest() { engine::Screen::Reset(); }
+  ~GestureExtensionTest() override { engine::Screen::Reset(); }
 };
 
 TEST_F(GestureExtensionTest, TouchesByFingerAndTheFirstOne) {

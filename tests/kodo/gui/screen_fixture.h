@@ -59,11 +59,9 @@ class ScreenFixture : public ::testing::Test {
     engine::Resources::SetRoot(assets_.path());
     std::filesystem::create_directories(assets_ / "GUI");
     KodoExtension::GUI::BasePopupGUI::OpeningCount = 0;
-    engine::Time::SetTimeScale(1);
   }
   ~ScreenFixture() override {
     engine::Resources::SetRoot(previousRoot_);
-    engine::Time::SetTimeScale(1);
     engine::Log::SetStderr(true);
   }
 

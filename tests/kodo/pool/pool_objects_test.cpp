@@ -180,7 +180,6 @@ TEST_F(PoolTest, AutoRecycleAfterTwoSecondsOfGameTime) {
   EXPECT_FALSE(s->IsInPool());
   rt.Frame(0.25f);
   EXPECT_TRUE(s->IsInPool());
-  engine::Time::SetTimeScale(1);
 }
 
 TEST_F(PoolTest, HandRecycleCancelsThePendingAutoRecycle) {
