@@ -3,7 +3,7 @@
 // (the version line and precisions are prepended here). Freed only into the context it was made in.
 #include <string>
 
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // version, sprites by path, white when neither. Texture v = 0 is the image's top row.
 #include <string>
 
-#include "engine/render/frame_view.h"
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gpu_mesh.h"
+#include "engine/render/detail/sprite_program.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/sprite_program.h"
 #include "engine/ui/draw_list.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
-#include "engine/render/static_batches.h"
+#include "engine/render/detail/static_batches.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/detail/mesh_library.h"
 #include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_matrix.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/dynamic_batches.h"
+#include "engine/render/detail/dynamic_batches.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/render/cpu_image.h"
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 
 namespace engine {
 

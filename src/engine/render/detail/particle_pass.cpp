@@ -1,4 +1,4 @@
-#include "engine/render/particle_pass.h"
+#include "engine/render/detail/particle_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/detail/texture_cache.h"
 #include "engine/render/particle_system_renderer.h"
-#include "engine/render/texture_cache.h"
 #include "engine/render/world_matrix.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include "engine/assets/asset_ref.h"
 #include "engine/render/bounds.h"
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/gpu_mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_data.h"

@@ -10,13 +10,13 @@
 
 #include "engine/core/object.h"
 #include "engine/render/counted_vector.h"
-#include "engine/render/dynamic_batches.h"
-#include "engine/render/frame_view.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/dynamic_batches.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gl_program.h"
+#include "engine/render/detail/mesh_library.h"
+#include "engine/render/detail/static_batches.h"
 #include "engine/render/material_library.h"
-#include "engine/render/mesh_library.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/static_batches.h"
 
 namespace engine {
 

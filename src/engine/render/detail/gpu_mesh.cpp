@@ -1,4 +1,4 @@
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/gpu_mesh.h"
 
 #include <cstdint>
 

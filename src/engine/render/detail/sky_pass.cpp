@@ -1,8 +1,8 @@
-#include "engine/render/sky_pass.h"
+#include "engine/render/detail/sky_pass.h"
 
+#include "engine/render/detail/texture_cache.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shaders.h"
-#include "engine/render/texture_cache.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/render/draw_list_pass.h"
+#include "engine/render/detail/draw_list_pass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/texture_cache.h"
+#include "engine/render/detail/texture_cache.h"
 
 namespace engine {
 

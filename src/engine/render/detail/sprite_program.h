@@ -2,7 +2,7 @@
 // The shader of UI lists and particles: textured, vertex-coloured triangles under one matrix.
 #include <string>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/matrix4.h"
 
 namespace engine {

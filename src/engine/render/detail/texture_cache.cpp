@@ -1,4 +1,4 @@
-#include "engine/render/texture_cache.h"
+#include "engine/render/detail/texture_cache.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"

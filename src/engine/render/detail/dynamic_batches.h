@@ -8,7 +8,7 @@
 
 #include "engine/math/color.h"
 #include "engine/render/counted_vector.h"
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/gpu_mesh.h"
 #include "engine/render/matrix4.h"
 #include "engine/render/mesh_data.h"
 

@@ -4,7 +4,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/render/bounds.h"
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 #include "engine/render/matrix4.h"
 
 namespace engine {

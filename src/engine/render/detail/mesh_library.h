@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "engine/math/vector.h"
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/gpu_mesh.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitive_meshes.h"
 

@@ -6,11 +6,11 @@
 
 #include "engine/render/counted_vector.h"
 #include "engine/render/cpu_image.h"
-#include "engine/render/frame_view.h"
-#include "engine/render/gpu_mesh.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gpu_mesh.h"
+#include "engine/render/detail/sprite_program.h"
 #include "engine/render/material_library.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/sprite_program.h"
 #include "engine/ui/draw_list.h"
 
 namespace engine {

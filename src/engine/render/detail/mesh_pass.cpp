@@ -1,14 +1,14 @@
-#include "engine/render/mesh_pass.h"
+#include "engine/render/detail/mesh_pass.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/detail/texture_cache.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shaders.h"
-#include "engine/render/texture_cache.h"
 #include "engine/render/world_matrix.h"
 
 namespace engine {

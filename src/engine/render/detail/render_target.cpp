@@ -1,4 +1,4 @@
-#include "engine/render/render_target.h"
+#include "engine/render/detail/render_target.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,15 @@
 #pragma once
 // OpenGL ES 3.0 / OpenGL 3.3 core entry points, loaded at run time into a table of our own, so one
 // renderer runs on phones and desktops without a loader library. One context at a time per process:
-// the window that made it loads the table and unloads it when the context goes.
+// the window that made it loads the table and unloads it when the context goes. Engine files only:
+// above the engine GL's headers stop the compile.
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 #include <string>
+
+#include "engine/render/gl_flavor.h"
 
 namespace engine::gl {
 
@@ -98,8 +101,6 @@ struct Api {
 
 /// The table of the current context. Only valid while `Loaded()`.
 extern Api api;
-
-enum class Flavor { None, Es3, Core33 };
 
 using ProcLoader = void* (*)(const char* name);
 

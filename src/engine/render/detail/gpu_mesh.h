@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/render/bounds.h"
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine {

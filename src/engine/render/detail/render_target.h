@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 
 namespace engine {
 

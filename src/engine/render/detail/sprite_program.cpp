@@ -1,4 +1,4 @@
-#include "engine/render/sprite_program.h"
+#include "engine/render/detail/sprite_program.h"
 
 #include "engine/render/shaders.h"
 

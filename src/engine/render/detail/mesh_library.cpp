@@ -1,4 +1,4 @@
-#include "engine/render/mesh_library.h"
+#include "engine/render/detail/mesh_library.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the sky material's texture wrapped around the eye (top row straight up).
 #include <string>
 
-#include "engine/render/frame_view.h"
-#include "engine/render/gl_program.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gl_program.h"
 #include "engine/render/material_library.h"
 #include "engine/render/render_stats.h"
 
