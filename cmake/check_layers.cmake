@@ -13,6 +13,18 @@ foreach(rule ${rules})
     endif()
   endforeach()
 endforeach()
+# Bullet and GL belong to the engine, and so do its detail/ headers: nothing above it names them.
+get_filename_component(root ${SRC} DIRECTORY)
+file(GLOB_RECURSE files ${SRC}/kodo/*.h ${SRC}/kodo/*.cpp ${SRC}/game/*.h ${SRC}/game/*.cpp ${SRC}/npbot/*.h
+     ${SRC}/npbot/*.cpp ${SRC}/api/*.h ${SRC}/api/*.cpp ${root}/app/*.h ${root}/app/*.cpp ${root}/bench/*.h
+     ${root}/bench/*.cpp ${root}/fuzz/*.h ${root}/fuzz/*.cpp)
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX
+       "^[ \t]*#[ \t]*include[ \t]*[<\"](bt[A-Z]|Bullet|LinearMath/|bullet/|GLES|GL/|SDL_opengl|SDL2/SDL_opengl|engine/.*/detail/)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
 if(bad)
   string(REPLACE ";" "\n" msg "${bad}")
   message(FATAL_ERROR "Layering violation (includes must point down):\n${msg}")
