@@ -374,6 +374,10 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   return true;
 }
 
+void Renderer::Finish() {
+  if (gl::Loaded()) gl::api.Finish();
+}
+
 bool Renderer::ReadPixels(CpuImage& out) {
   const RenderTarget& target = gpu_->target;
   if (!framed_ || !gl::Loaded() || target.framebuffer() == 0) {

@@ -45,6 +45,8 @@ class Renderer {
   /// The last frame as a PNG file; false (logged) when it cannot be written.
   bool SavePng(const std::string& file);
   const RenderStats& stats() const { return stats_; }
+  /// Waits until GL has carried out every call made so far (timings that include the GPU's part).
+  void Finish();
 
   /// Copy each frame to the window's framebuffer (on by default).
   void SetPresentToWindow(bool on) { present_ = on; }
