@@ -10,7 +10,6 @@
 // frame). /0 is the same ride without opponents: the difference is what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <string>
@@ -106,7 +105,7 @@ void BM_BotsFrame(benchmark::State& state) {
   });
   long quietAllocations = 0;
   double quietFrames = 0;
-  btDiscreteDynamicsWorld& bullet = engine::PhysicsWorld::Of(*scene.rt).bullet();
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*scene.rt);
   dtCrowd* crowd = nav.crowd();
   double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
   long allocations = 0;
@@ -125,7 +124,7 @@ void BM_BotsFrame(benchmark::State& state) {
     state.SetIterationTime(t1 - t0);
     // The raw libraries on the same bodies and agents, outside the frame's timing.
     const double r0 = ThreadSeconds();
-    bullet.stepSimulation(kFrame, 0);
+    physics.StepBulletOnly(kFrame);
     const double r1 = ThreadSeconds();
     crowd->update(kFrame, nullptr);
     bulletRaw += r1 - r0;

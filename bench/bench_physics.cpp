@@ -57,7 +57,7 @@ void BM_BulletStepOnly(benchmark::State& state) {
   const float dt = engine::Time::fixedDeltaTime();
   for (auto _ : state) {
     course.rider->SetVelocity({1.5f, course.rider->velocity().y, 0.5f});
-    course.world->bullet().stepSimulation(dt, 0, dt);
+    course.world->StepBulletOnly(dt);
   }
 }
 BENCHMARK(BM_BulletStepOnly);

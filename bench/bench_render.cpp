@@ -199,7 +199,7 @@ void RenderBench(benchmark::State& state, bool finish) {
     course.Advance();
     r.RenderFrame(kWidth, kHeight);
   }
-  engine::gl::api.Finish();
+  r.Finish();
   std::uint64_t allocations = 0;
   int growths = 0;
   double prepare = 0;
@@ -209,10 +209,10 @@ void RenderBench(benchmark::State& state, bool finish) {
     state.ResumeTiming();
     r.RenderFrame(kWidth, kHeight);
     if (finish) {
-      engine::gl::api.Finish();
+      r.Finish();
     } else {
       state.PauseTiming();
-      engine::gl::api.Finish();
+      r.Finish();
       state.ResumeTiming();
     }
     allocations += r.stats().allocations;

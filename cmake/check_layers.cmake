@@ -111,6 +111,26 @@ foreach(f ${game_files})
   endforeach()
 endforeach()
 
+# Bullet and GL belong to the engine, and so do its detail/ headers: nothing above it names them.
+set(engine_only_regex "^(bt[A-Z]|Bullet|LinearMath/|bullet/|GLES|GL/|SDL_opengl|SDL2/SDL_opengl|engine/.*/detail/)")
+file(GLOB_RECURSE above_engine
+  "${src_root}/kodo/*.h" "${src_root}/kodo/*.cpp" "${src_root}/game/*.h" "${src_root}/game/*.cpp"
+  "${src_root}/npbot/*.h" "${src_root}/npbot/*.cpp" "${src_root}/api/*.h" "${src_root}/api/*.cpp"
+  "${report_root}/app/*.h" "${report_root}/app/*.cpp" "${report_root}/bench/*.h" "${report_root}/bench/*.cpp"
+  "${report_root}/fuzz/*.h" "${report_root}/fuzz/*.cpp")
+foreach(f ${above_engine})
+  read_includes("${f}")
+  foreach(text ${include_lines})
+    if(text MATCHES "${include_regex}")
+      set(header "${CMAKE_MATCH_1}")
+      if(header MATCHES "${engine_only_regex}")
+        where("${f}" "${text}" at)
+        list(APPEND problems "${at}: includes ${header}, which only the engine may name")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(unknown_folders)
   list(REMOVE_DUPLICATES unknown_folders)
   foreach(folder ${unknown_folders})

@@ -22,7 +22,8 @@ foreach(expected
     "src/game/stage/gate.cpp:1: stage includes gui (../gui/screen.h)"
     "src/game/extras: not in the order of src/game"
     "src/kodo/helper.h:4: kodo includes game (game/datas/record.h)"
-    "4 include(s) point up")
+    "bench/bench_step.cpp:2: includes btBulletDynamicsCommon.h, which only the engine may name"
+    "5 include(s) point up")
   string(FIND "${output}" "${expected}" at)
   if(at LESS 0)
     list(APPEND failures "no \"${expected}\" in the report")

@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Info:
+      return "INFO";
+    case LogLevel::Warning:
+      return "WARN";
+    case LogLevel::Error:
+      return "ERROR";
   }
   return "INFO";
 }
@@ -89,6 +92,19 @@ int Log::AddSink(Sink sink) {
 void Log::RemoveSink(int id) {
   auto& sinks = State().sinks;
   std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool LogOnce::Told(std::string_view key) const {
+  for (const std::string& k : told_) {
+    if (k == key) return true;
+  }
+  return false;
+}
+
+bool LogOnce::Mark(std::string_view key) {
+  if (Told(key)) return false;
+  told_.emplace_back(key);
+  return true;
 }
 
 }  // namespace engine

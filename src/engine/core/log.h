@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +30,40 @@ class Log {
   /// Extra receivers, for tests and tools. The id removes it again.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+};
+
+/// What one owner has already complained about: a fault that holds every frame is one line, not one a
+/// frame. Each key (the owner's name for the fault) is written the first time only, and its line is
+/// built only then, so a repeat costs a lookup and no allocation.
+class LogOnce {
+ public:
+  /// Writes `message` (a string, or a callable that returns one) at `level` the first time `key` comes.
+  /// Returns whether it wrote.
+  template <class Message>
+  bool Write(LogLevel level, std::string_view key, Message&& message) {
+    if (!Mark(key)) return false;
+    if constexpr (std::is_invocable_v<Message&>) {
+      Log::Write(level, message());
+    } else {
+      Log::Write(level, std::string_view(message));
+    }
+    return true;
+  }
+  template <class Message>
+  bool Warning(std::string_view key, Message&& message) {
+    return Write(LogLevel::Warning, key, std::forward<Message>(message));
+  }
+  template <class Message>
+  bool Error(std::string_view key, Message&& message) {
+    return Write(LogLevel::Error, key, std::forward<Message>(message));
+  }
+  /// Whether `key` has been written.
+  bool Told(std::string_view key) const;
+
+ private:
+  /// Records `key`; false when it was there already.
+  bool Mark(std::string_view key);
+  std::vector<std::string> told_;
 };
 
 }  // namespace engine

@@ -7,11 +7,12 @@
 #include <memory>
 #include <string_view>
 
-#include <btBulletCollisionCommon.h>
-
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
+
+class btCollisionObject;
+class btCollisionShape;
 
 namespace engine {
 
@@ -20,6 +21,8 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
+  // Out of line: the Bullet members are complete only in the engine's own files.
+  Collider();
   ~Collider() override;
 
   /// Offset of the shape in the object's local space (scaled), metres.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/physics/bullet_convert.h"
+#include "engine/physics/detail/bullet.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -13,6 +13,7 @@ namespace {
 
 using physics_detail::FromBt;
 using physics_detail::ToBt;
+using physics_detail::WorldAccess;
 
 // Far enough for any course; Bullet needs a finite end point.
 constexpr float kFarthest = 1e5f;
@@ -72,13 +73,13 @@ bool Sweep(const btConvexShape& shape, const btQuaternion& rotation, Vector3 fro
   if (!world) return false;
   const Vector3 to = from + direction * maxDistance;
   SweepCallback cb(ToBt(from), ToBt(to), layerMask);
-  world->bullet().convexSweepTest(&shape, btTransform(rotation, ToBt(from)), btTransform(rotation, ToBt(to)),
-                                  cb);
+  WorldAccess::Bullet(*world).convexSweepTest(&shape, btTransform(rotation, ToBt(from)),
+                                              btTransform(rotation, ToBt(to)), cb);
   if (!cb.hasHit()) return false;
   hit.point = FromBt(cb.m_hitPointWorld);
   hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
   hit.distance = cb.m_closestHitFraction * maxDistance;
-  hit.collider = world->ColliderOf(cb.m_hitCollisionObject, cb.part);
+  hit.collider = WorldAccess::ColliderOf(*world, cb.m_hitCollisionObject, cb.part);
   return true;
 }
 
@@ -110,12 +111,12 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std:
   if (!world) return false;
   const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
   RayCallback cb(from, to, layerMask);
-  world->bullet().rayTest(from, to, cb);
+  WorldAccess::Bullet(*world).rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   hit.point = FromBt(cb.m_hitPointWorld);
   hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
   hit.distance = cb.m_closestHitFraction * maxDistance;
-  hit.collider = world->ColliderOf(cb.m_collisionObject, cb.part);
+  hit.collider = WorldAccess::ColliderOf(*world, cb.m_collisionObject, cb.part);
   return true;
 }
 

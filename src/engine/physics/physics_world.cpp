@@ -11,8 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/detail/bullet.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_handler.h"
 
@@ -441,6 +441,8 @@ void PhysicsWorld::Step() {
   SyncFromBullet();
   FindContacts();
 }
+
+void PhysicsWorld::StepBulletOnly(float dt) { world_->stepSimulation(dt, 0, dt); }
 
 void PhysicsWorld::SyncFromBullet() {
   for (Rigidbody* rb : bodies_) {

@@ -32,6 +32,9 @@ class Collider;
 class ITriggerHandler;
 class Rigidbody;
 class Runtime;
+namespace physics_detail {
+struct WorldAccess;
+}
 
 class PhysicsWorld {
  public:
@@ -63,10 +66,9 @@ class PhysicsWorld {
   /// Applies pending structural changes and code-moved transforms (queries call it).
   void Flush();
 
-  /// The Bullet world, for queries and measurements. Do not add or remove objects through it.
-  btDiscreteDynamicsWorld& bullet() { return *world_; }
-  /// The collider behind a Bullet object (and a compound part index), or nullptr.
-  Collider* ColliderOf(const btCollisionObject* object, int part) const;
+  /// Bullet's own step alone (no syncing, no trigger reports), for benchmarks that weigh the host's
+  /// work against the library's.
+  void StepBulletOnly(float dt);
 
   // For colliders and bodies.
   void AddCollider(Collider& c);
@@ -88,7 +90,12 @@ class PhysicsWorld {
   };
   enum class Report { Enter, Stay, Exit };
 
+  // The casts (physics.cpp) query the Bullet world directly.
+  friend struct physics_detail::WorldAccess;
+
   PhysicsWorld();
+  /// The collider behind a Bullet object (and a compound part index), or nullptr.
+  Collider* ColliderOf(const btCollisionObject* object, int part) const;
   Rigidbody* OwnerOf(const Collider& c) const;
   void Attach(Collider& c);
   void Detach(Collider& c);

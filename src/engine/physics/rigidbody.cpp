@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/bullet_convert.h"
+#include "engine/physics/detail/bullet.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
+
+class btCompoundShape;
+class btRigidBody;
+struct btDefaultMotionState;
 
 namespace engine {
 

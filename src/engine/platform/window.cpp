@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/render/detail/gl_api.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software driver keeps compiled shaders and buffers where the leak checker cannot see them;

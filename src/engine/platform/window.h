@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl_api.h"
+#include "engine/render/gl_flavor.h"
 
 struct SDL_Window;
 

@@ -11,6 +11,15 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/render/detail/draw_list_pass.h"
+#include "engine/render/detail/frame_view.h"
+#include "engine/render/detail/gl_api.h"
+#include "engine/render/detail/mesh_pass.h"
+#include "engine/render/detail/particle_pass.h"
+#include "engine/render/detail/render_target.h"
+#include "engine/render/detail/sky_pass.h"
+#include "engine/render/detail/sprite_program.h"
+#include "engine/render/detail/texture_cache.h"
 #include "engine/render/image_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -48,6 +57,18 @@ Matrix4 SunViewProjection(const FrameView& view, Vector3 sunForward, float radiu
 
 }  // namespace
 
+struct Renderer::Gpu {
+  MeshPass meshes;
+  SkyPass sky;
+  ParticlePass particles;
+  DrawListPass screenPass, worldPass;
+  SpriteProgram sprites;
+  TextureCache textures;
+  RenderTarget target;
+  ShadowMap shadowMap;
+  GLuint repeatSampler = 0, clampSampler = 0;
+};
+
 Renderer& Renderer::Of(Runtime& runtime) {
   // Drawing happens when the app asks, so it needs no frame service.
   if (!runtime.renderer_) runtime.renderer_.reset(new Renderer(runtime));
@@ -60,19 +81,22 @@ Renderer* Renderer::Existing() {
 }
 
 Renderer::Renderer(Runtime& runtime)
-    : runtime_(runtime), screenUi_(ui::BuildScreenDrawList), worldUi_(ui::BuildWorldDrawList) {}
+    : runtime_(runtime),
+      gpu_(std::make_unique<Gpu>()),
+      screenUi_(ui::BuildScreenDrawList),
+      worldUi_(ui::BuildWorldDrawList) {}
 
 Renderer::~Renderer() {
-  meshes_.DetachAll();
+  gpu_->meshes.DetachAll();
   ReleaseGpu();
 }
 
 void Renderer::Add(MeshRenderer& r) {
   r.owner_ = this;
-  meshes_.Add(r);
+  gpu_->meshes.Add(r);
 }
 
-void Renderer::Remove(MeshRenderer& r) { meshes_.Remove(r); }
+void Renderer::Remove(MeshRenderer& r) { gpu_->meshes.Remove(r); }
 
 void Renderer::SetUiBuilders(ScreenUiBuilder screen, WorldUiBuilder world) {
   screenUi_ = std::move(screen);
@@ -89,21 +113,22 @@ void Renderer::SetShadowMapSize(int texels) {
 }
 
 void Renderer::ReleaseGpu() {
+  Gpu& g = *gpu_;
   const bool alive = gl::Loaded() && gl::Generation() == gpuGeneration_;
   if (alive) {
-    if (repeatSampler_) gl::api.DeleteSamplers(1, &repeatSampler_);
-    if (clampSampler_) gl::api.DeleteSamplers(1, &clampSampler_);
+    if (g.repeatSampler) gl::api.DeleteSamplers(1, &g.repeatSampler);
+    if (g.clampSampler) gl::api.DeleteSamplers(1, &g.clampSampler);
   }
-  repeatSampler_ = clampSampler_ = 0;
-  meshes_.Release();
-  sky_.Release();
-  particles_.Release();
-  screenPass_.Release();
-  worldPass_.Release();
-  sprites_.Release();
-  textures_.Release();
-  target_.Release();
-  shadowMap_.Release();
+  g.repeatSampler = g.clampSampler = 0;
+  g.meshes.Release();
+  g.sky.Release();
+  g.particles.Release();
+  g.screenPass.Release();
+  g.worldPass.Release();
+  g.sprites.Release();
+  g.textures.Release();
+  g.target.Release();
+  g.shadowMap.Release();
   gpuGeneration_ = 0;
 }
 
@@ -112,11 +137,12 @@ bool Renderer::EnsureGpu() {
   if (gpuGeneration_ == generation) return true;
   if (failedGeneration_ == generation) return false;
   ReleaseGpu();
+  Gpu& g = *gpu_;
   std::string error;
-  textures_.Create();
-  repeatSampler_ = MakeSampler(true);
-  clampSampler_ = MakeSampler(false);
-  if (!meshes_.Create(error) || !sky_.Create(error) || !sprites_.Create(error)) {
+  g.textures.Create();
+  g.repeatSampler = MakeSampler(true);
+  g.clampSampler = MakeSampler(false);
+  if (!g.meshes.Create(error) || !g.sky.Create(error) || !g.sprites.Create(error)) {
     Log::Error("Renderer: " + error + "; nothing will be drawn in this GL context");
     failedGeneration_ = generation;
     ReleaseGpu();
@@ -138,15 +164,14 @@ FrameView Renderer::MakeView(int width, int height) {
     if (cam->nearClipPlane > 0 && cam->farClipPlane > cam->nearClipPlane) {
       nearClip = cam->nearClipPlane;
       farClip = cam->farClipPlane;
-    } else if (!toldBadClip_) {
-      toldBadClip_ = true;
-      Log::Error("Renderer: camera '" + cam->name() + "' clip planes " + std::to_string(cam->nearClipPlane) +
-                 " .. " + std::to_string(cam->farClipPlane) +
-                 " need 0 < near < far; drawing with 0.3 .. 1000");
+    } else {
+      told_.Error("clip planes", [&] {
+        return "Renderer: camera '" + cam->name() + "' clip planes " + std::to_string(cam->nearClipPlane) +
+               " .. " + std::to_string(cam->farClipPlane) + " need 0 < near < far; drawing with 0.3 .. 1000";
+      });
     }
-  } else if (!toldNoCamera_) {
-    toldNoCamera_ = true;
-    Log::Warning("Renderer: no enabled Camera; drawing from the origin looking along +Z");
+  } else {
+    told_.Warning("no camera", "Renderer: no enabled Camera; drawing from the origin looking along +Z");
   }
   v.view = Matrix4::View(v.eye, v.rotation);
   v.projection =
@@ -186,11 +211,12 @@ SceneLighting Renderer::MakeLighting() {
   SceneLighting light;
   light.ambient = RenderSettings::ambientColor();
   light.fog = RenderSettings::fog() && RenderSettings::fogEnd() > RenderSettings::fogStart();
-  if (RenderSettings::fog() && !light.fog && !toldBadFog_) {
-    toldBadFog_ = true;
-    Log::Error("RenderSettings: fogEnd " + std::to_string(RenderSettings::fogEnd()) +
-               " must be above fogStart " + std::to_string(RenderSettings::fogStart()) +
-               "; drawing without fog");
+  if (RenderSettings::fog() && !light.fog) {
+    told_.Error("fog range", [] {
+      return "RenderSettings: fogEnd " + std::to_string(RenderSettings::fogEnd()) +
+             " must be above fogStart " + std::to_string(RenderSettings::fogStart()) +
+             "; drawing without fog";
+    });
   }
   light.fogColor = RenderSettings::fogColor();
   light.fogStart = RenderSettings::fogStart();
@@ -204,13 +230,13 @@ SceneLighting Renderer::MakeLighting() {
 }
 
 void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& light) {
+  Gpu& g = *gpu_;
   std::string error;
-  if (!shadowMap_.Ensure(shadowMapSize_, error)) {
-    if (!toldShadowMap_) Log::Error("Renderer: " + error + "; drawing without shadows");
-    toldShadowMap_ = true;
+  if (!g.shadowMap.Ensure(shadowMapSize_, error)) {
+    told_.Error("shadow map", [&] { return "Renderer: " + error + "; drawing without shadows"; });
     return;
   }
-  gl::api.BindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.framebuffer());
   gl::api.Viewport(0, 0, shadowMapSize_, shadowMapSize_);
   gl::api.Clear(GL_DEPTH_BUFFER_BIT);
   gl::api.Enable(GL_DEPTH_TEST);
@@ -218,7 +244,7 @@ void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& li
   gl::api.Disable(GL_CULL_FACE);
   gl::api.Enable(GL_POLYGON_OFFSET_FILL);
   gl::api.PolygonOffset(2.0f, 4.0f);
-  meshes_.DrawShadowCasters(sunViewProjection, stats_);
+  g.meshes.DrawShadowCasters(sunViewProjection, stats_);
   gl::api.Disable(GL_POLYGON_OFFSET_FILL);
   // Clip space to texture space, with a little depth bias against acne on lit faces.
   const Matrix4 toTexture =
@@ -226,11 +252,12 @@ void Renderer::DrawShadowMap(const Matrix4& sunViewProjection, SceneLighting& li
   light.shadowMatrix = toTexture * sunViewProjection;
   light.shadowStrength = std::clamp(RenderSettings::shadowStrength(), 0.0f, 1.0f);
   light.shadowTexel = 1.0f / static_cast<float>(shadowMapSize_);
-  light.shadowTexture = shadowMap_.texture();
+  light.shadowTexture = g.shadowMap.texture();
 }
 
 void Renderer::DrawPasses(const FrameView& view, const SceneLighting& light) {
-  gl::api.BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+  Gpu& g = *gpu_;
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, g.target.framebuffer());
   gl::api.Viewport(0, 0, view.width, view.height);
   const Color clear = RenderSettings::skyHorizonColor();
   gl::api.ClearColor(clear.r, clear.g, clear.b, 1);
@@ -238,25 +265,25 @@ void Renderer::DrawPasses(const FrameView& view, const SceneLighting& light) {
 
   gl::api.Disable(GL_DEPTH_TEST);
   gl::api.Disable(GL_CULL_FACE);
-  sky_.Draw(view, meshes_.materials(), textures_, clampSampler_, stats_);
+  g.sky.Draw(view, g.meshes.materials(), g.textures, g.clampSampler, stats_);
 
   gl::api.Enable(GL_DEPTH_TEST);
   gl::api.DepthFunc(GL_LESS);
   gl::api.Enable(GL_CULL_FACE);
   gl::api.CullFace(GL_BACK);
-  meshes_.DrawOpaque(view, light, textures_, repeatSampler_, stats_);
+  g.meshes.DrawOpaque(view, light, g.textures, g.repeatSampler, stats_);
 
   BlendAlpha();
   gl::api.DepthMask(GL_FALSE);
-  meshes_.DrawTransparent(view, light, textures_, repeatSampler_, stats_);
+  g.meshes.DrawTransparent(view, light, g.textures, g.repeatSampler, stats_);
 
   gl::api.Disable(GL_CULL_FACE);
-  particles_.Draw(sprites_, view, clampSampler_, stats_);
-  worldPass_.Draw(worldList_, view.viewProjection, false, sprites_, textures_, clampSampler_, stats_);
+  g.particles.Draw(g.sprites, view, g.clampSampler, stats_);
+  g.worldPass.Draw(worldList_, view.viewProjection, false, g.sprites, g.textures, g.clampSampler, stats_);
   gl::api.Disable(GL_DEPTH_TEST);
   const Matrix4 pixels =
       Matrix4::Orthographic(0, static_cast<float>(view.width), 0, static_cast<float>(view.height), -1, 1);
-  screenPass_.Draw(screenList_, pixels, true, sprites_, textures_, clampSampler_, stats_);
+  g.screenPass.Draw(screenList_, pixels, true, g.sprites, g.textures, g.clampSampler, stats_);
   gl::api.DepthMask(GL_TRUE);
   gl::api.Disable(GL_BLEND);
   gl::api.BindVertexArray(0);
@@ -266,21 +293,20 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   const std::uint64_t allocationsBefore = RenderAllocationCount();
   stats_ = {};
   if (widthPx < 1 || heightPx < 1) {
-    if (!toldBadSize_) {
-      Log::Error("Renderer: frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
-                 " must be at least 1x1; nothing drawn");
-    }
-    toldBadSize_ = true;
+    told_.Error("frame size", [&] {
+      return "Renderer: frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
+             " must be at least 1x1; nothing drawn";
+    });
     return false;
   }
   if (!gl::Loaded()) {
-    if (!toldNoContext_) Log::Error("Renderer: no GL context (open a Window first); nothing drawn");
-    toldNoContext_ = true;
+    told_.Error("no context", "Renderer: no GL context (open a Window first); nothing drawn");
     return false;
   }
   if (!EnsureGpu()) return false;
+  Gpu& g = *gpu_;
   std::string error;
-  if (!target_.Ensure(widthPx, heightPx, error)) {
+  if (!g.target.Ensure(widthPx, heightPx, error)) {
     Log::Error("Renderer: " + error);
     return false;
   }
@@ -300,8 +326,8 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   }
 
   const auto prepareStart = std::chrono::steady_clock::now();
-  meshes_.Collect(view, shadows ? &sunBox : nullptr, stats_);
-  particles_.Collect(runtime_.scene(), view, meshes_.materials(), textures_, stats_);
+  g.meshes.Collect(view, shadows ? &sunBox : nullptr, stats_);
+  g.particles.Collect(runtime_.scene(), view, g.meshes.materials(), g.textures, stats_);
   BuildUi(widthPx, heightPx);
   stats_.prepareMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
@@ -314,32 +340,36 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   DrawPasses(view, light);
 
   if (present_) {
-    gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+    gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, g.target.framebuffer());
     gl::api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::api.BlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
                             GL_NEAREST);
   }
   gl::api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (const std::string glError = gl::TakeError(); !glError.empty() && !toldGlError_) {
-    toldGlError_ = true;
-    Log::Error("Renderer: " + glError + " while drawing a frame");
+  if (const std::string glError = gl::TakeError(); !glError.empty()) {
+    told_.Error("gl error", [&] { return "Renderer: " + glError + " while drawing a frame"; });
   }
-  textures_.EndFrame(++frame_);
-  stats_.textureUploads = textures_.TakeUploads();
+  g.textures.EndFrame(++frame_);
+  stats_.textureUploads = g.textures.TakeUploads();
   stats_.allocations += RenderAllocationCount() - allocationsBefore;
   framed_ = true;
   return true;
 }
 
+void Renderer::Finish() {
+  if (gl::Loaded()) gl::api.Finish();
+}
+
 bool Renderer::ReadPixels(CpuImage& out) {
-  if (!framed_ || !gl::Loaded() || target_.framebuffer() == 0) {
+  const RenderTarget& target = gpu_->target;
+  if (!framed_ || !gl::Loaded() || target.framebuffer() == 0) {
     Log::Error("Renderer.ReadPixels: no frame has been drawn yet");
     return false;
   }
-  const int w = target_.width(), h = target_.height();
+  const int w = target.width(), h = target.height();
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   readback_.resize(row * static_cast<std::size_t>(h));
-  gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+  gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
   gl::api.PixelStorei(GL_PACK_ALIGNMENT, 4);
   gl::api.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
   gl::api.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);

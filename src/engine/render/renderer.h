@@ -6,24 +6,22 @@
 // current context (see Window) and made again when a new context appears. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/counted_vector.h"
 #include "engine/render/cpu_image.h"
-#include "engine/render/draw_list_pass.h"
-#include "engine/render/mesh_pass.h"
-#include "engine/render/particle_pass.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/render_target.h"
-#include "engine/render/sky_pass.h"
-#include "engine/render/sprite_program.h"
-#include "engine/render/texture_cache.h"
 #include "engine/ui/draw_list.h"
 
 namespace engine {
 
 class MeshRenderer;
 class Runtime;
+struct FrameView;
+struct Matrix4;
+struct SceneLighting;
 
 class Renderer {
  public:
@@ -47,6 +45,8 @@ class Renderer {
   /// The last frame as a PNG file; false (logged) when it cannot be written.
   bool SavePng(const std::string& file);
   const RenderStats& stats() const { return stats_; }
+  /// Waits until GL has carried out every call made so far (timings that include the GPU's part).
+  void Finish();
 
   /// Copy each frame to the window's framebuffer (on by default).
   void SetPresentToWindow(bool on) { present_ = on; }
@@ -61,6 +61,9 @@ class Renderer {
   void Remove(MeshRenderer& r);
 
  private:
+  // The passes and every GL object (renderer.cpp): GL's types stay inside the engine.
+  struct Gpu;
+
   explicit Renderer(Runtime& runtime);
   bool EnsureGpu();
   void ReleaseGpu();
@@ -73,15 +76,7 @@ class Renderer {
   void DrawPasses(const FrameView& view, const SceneLighting& light);
 
   Runtime& runtime_;
-  MeshPass meshes_;
-  SkyPass sky_;
-  ParticlePass particles_;
-  DrawListPass screenPass_, worldPass_;
-  SpriteProgram sprites_;
-  TextureCache textures_;
-  RenderTarget target_;
-  ShadowMap shadowMap_;
-  GLuint repeatSampler_ = 0, clampSampler_ = 0;
+  std::unique_ptr<Gpu> gpu_;
   std::uint64_t gpuGeneration_ = 0;
   std::uint64_t failedGeneration_ = 0;
   RenderStats stats_;
@@ -95,8 +90,7 @@ class Renderer {
   bool present_ = true;
   bool framed_ = false;
   // Each complaint is logged once per renderer, not once per frame.
-  bool toldNoContext_ = false, toldNoCamera_ = false, toldGlError_ = false, toldBadSize_ = false;
-  bool toldBadClip_ = false, toldBadFog_ = false, toldShadowMap_ = false;
+  LogOnce told_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/dynamic_batches.h"
+#include "engine/render/detail/dynamic_batches.h"
 #include "engine/render/render_fixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl_api.h"
+#include "engine/render/detail/gl_api.h"
 #include "engine/render/render_fixture.h"
 
 using namespace engine;

@@ -1,0 +1,2 @@
+// Expect: missing kodo/core/singleton.h
+#include "kodo/core/singleton.h"

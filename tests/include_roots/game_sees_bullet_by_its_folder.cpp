@@ -1,0 +1,2 @@
+// Expect: blocked <bullet/btBulletDynamicsCommon.h>
+#include <bullet/btBulletDynamicsCommon.h>

@@ -1,0 +1,2 @@
+// Expect: missing btBulletDynamicsCommon.h
+#include "engine/physics/detail/bullet.h"

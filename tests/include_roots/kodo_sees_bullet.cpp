@@ -1,0 +1,2 @@
+// Expect: missing btBulletDynamicsCommon.h
+#include <btBulletDynamicsCommon.h>

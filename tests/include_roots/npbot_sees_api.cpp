@@ -1,0 +1,2 @@
+// Expect: missing api/ads/ad_info.h
+#include "api/ads/ad_info.h"
