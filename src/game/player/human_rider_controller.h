@@ -1,6 +1,6 @@
 #pragma once
 // The person playing, as a rider controller: the steering vector of the touch area (keyboard axes
-// and gamepad win over the stick there) turned into the world by the camera's yaw, the action
+// win over the stick there) turned into the world by the camera's yaw, the action
 // buttons, space and the right mouse button through InputManagerS, and the development keys
 // (F+1 fly, F+2 stop flying, B boost) while a hardware keyboard is present.
 //
