@@ -1,11 +1,13 @@
 #include "engine/input/input.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input_devices.h"
 #include "engine/input/keyboard.h"
 
@@ -17,6 +19,13 @@ float Axis(Key plus, Key plusAlt, Key minus, Key minusAlt) {
   const bool up = Keyboard::GetKey(plus) || Keyboard::GetKey(plusAlt);
   const bool down = Keyboard::GetKey(minus) || Keyboard::GetKey(minusAlt);
   return static_cast<float>(up) - static_cast<float>(down);
+}
+
+// Keys win over the stick; a stick inside its dead zone reads 0.
+float WithStick(float keys, GamepadAxis axis) {
+  if (keys != 0) return keys;
+  const float stick = Gamepad::GetAxis(axis);
+  return std::fabs(stick) < Gamepad::kDeadZone ? 0.0f : stick;
 }
 
 }  // namespace
@@ -31,8 +40,10 @@ InputDevices* CurrentInputDevices() {
 }  // namespace detail
 
 float Input::GetAxisRaw(std::string_view axisName) {
-  if (axisName == "Horizontal") return Axis(Key::RightArrow, Key::D, Key::LeftArrow, Key::A);
-  if (axisName == "Vertical") return Axis(Key::UpArrow, Key::W, Key::DownArrow, Key::S);
+  if (axisName == "Horizontal")
+    return WithStick(Axis(Key::RightArrow, Key::D, Key::LeftArrow, Key::A), GamepadAxis::LeftX);
+  if (axisName == "Vertical")
+    return WithStick(Axis(Key::UpArrow, Key::W, Key::DownArrow, Key::S), GamepadAxis::LeftY);
   // Polled every frame: one line per bad name is enough to find the caller.
   static std::set<std::string, std::less<>> reported;
   if (reported.find(axisName) == reported.end()) {

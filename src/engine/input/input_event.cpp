@@ -33,7 +33,7 @@ const std::array<std::string, kKeyCount>& KeyNames() {
   return names;
 }
 
-constexpr std::array<std::pair<InputEventType, const char*>, 12> kTypeNames{{
+constexpr std::array<std::pair<InputEventType, const char*>, 15> kTypeNames{{
     {InputEventType::KeyPress, "key_press"},
     {InputEventType::KeyRelease, "key_release"},
     {InputEventType::PointerDown, "pointer_down"},
@@ -46,6 +46,9 @@ constexpr std::array<std::pair<InputEventType, const char*>, 12> kTypeNames{{
     {InputEventType::MouseRelease, "mouse_release"},
     {InputEventType::FocusChanged, "focus_changed"},
     {InputEventType::PauseChanged, "pause_changed"},
+    {InputEventType::GamepadPress, "gamepad_press"},
+    {InputEventType::GamepadRelease, "gamepad_release"},
+    {InputEventType::GamepadAxis, "gamepad_axis"},
 }};
 
 // The field that carries the on/off value of a focus or pause line.
@@ -142,6 +145,14 @@ nlohmann::json InputEvent::ToJson() const {
     case InputEventType::PauseChanged:
       j[StateField(type)] = state;
       break;
+    case InputEventType::GamepadPress:
+    case InputEventType::GamepadRelease:
+      j["button"] = GamepadButtonName(padButton) ? GamepadButtonName(padButton) : "?";
+      break;
+    case InputEventType::GamepadAxis:
+      j["axis"] = GamepadAxisName(padAxis) ? GamepadAxisName(padAxis) : "?";
+      j["value"] = static_cast<double>(value);
+      break;
   }
   return j;
 }
@@ -224,6 +235,30 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     e.button = *button;
   } else if (e.type == InputEventType::FocusChanged || e.type == InputEventType::PauseChanged) {
     if (!ReadBool(j, StateField(e.type), e.state, error)) return std::nullopt;
+  } else if (e.type == InputEventType::GamepadPress || e.type == InputEventType::GamepadRelease) {
+    std::string name;
+    if (!ReadString(j, "button", name, error)) return std::nullopt;
+    auto button = GamepadButtonFromName(name);
+    if (!button) {
+      error = "unknown gamepad button \"" + name + "\" (South, East, West, North, Start or Back)";
+      return std::nullopt;
+    }
+    e.padButton = *button;
+  } else if (e.type == InputEventType::GamepadAxis) {
+    std::string name;
+    double value = 0;
+    if (!ReadString(j, "axis", name, error) || !ReadNumber(j, "value", value, error)) return std::nullopt;
+    auto axis = GamepadAxisFromName(name);
+    if (!axis) {
+      error = "unknown gamepad axis \"" + name + "\" (LeftX or LeftY)";
+      return std::nullopt;
+    }
+    if (!(std::fabs(value) <= 1.0)) {  // also NaN
+      error = "\"value\" is not a stick position from -1 to 1";
+      return std::nullopt;
+    }
+    e.padAxis = *axis;
+    e.value = static_cast<float>(value);
   }
   return e;
 }
@@ -247,6 +282,15 @@ bool DeliverInputEvent(const InputEvent& e) {
       return true;
     case InputEventType::PauseChanged:
       Application::SetPaused(e.state);
+      return true;
+    case InputEventType::GamepadPress:
+      Gamepad::Press(e.padButton);
+      return true;
+    case InputEventType::GamepadRelease:
+      Gamepad::Release(e.padButton);
+      return true;
+    case InputEventType::GamepadAxis:
+      Gamepad::SetAxis(e.padAxis, e.value);
       return true;
     // The event system feeds the finger registry too; this keeps it right when there is none.
     case InputEventType::PointerDown:

@@ -2,6 +2,8 @@
 // One recorded input event and its JSON line, e.g.
 //   {"frame":12,"type":"pointer_down","finger":0,"x":360,"y":200}
 //   {"frame":40,"type":"mouse_press","button":"Right"}   {"frame":90,"type":"pause_changed","paused":true}
+//   {"frame":50,"type":"gamepad_press","button":"South"}
+//   {"frame":51,"type":"gamepad_axis","axis":"LeftX","value":0.5}
 // frame is the frame that first sees the event (events fed between frames N-1 and N belong to N).
 // Screen points are pixels, origin bottom-left.
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/math/vector.h"
@@ -30,6 +33,9 @@ enum class InputEventType {
   MouseRelease,
   FocusChanged,
   PauseChanged,
+  GamepadPress,
+  GamepadRelease,
+  GamepadAxis,
 };
 
 struct InputEvent {
@@ -41,13 +47,16 @@ struct InputEvent {
 
   std::uint64_t frame = 0;
   InputEventType type = InputEventType::KeyPress;
-  Key key = Key::A;                          // KeyPress, KeyRelease
-  int finger = 0;                            // Pointer*: 0 to kMaxFinger
-  Vector2 position;                          // Pointer*
-  std::string text;                          // Text, UTF-8
-  ui::TextKey textKey = ui::TextKey::Enter;  // TextKey
-  MouseButton button = MouseButton::Left;    // MousePress, MouseRelease
-  bool state = false;                        // FocusChanged: focused; PauseChanged: paused
+  Key key = Key::A;                                          // KeyPress, KeyRelease
+  int finger = 0;                                            // Pointer*: 0 to kMaxFinger
+  Vector2 position;                                          // Pointer*
+  std::string text;                                          // Text, UTF-8
+  ui::TextKey textKey = ui::TextKey::Enter;                  // TextKey
+  MouseButton button = MouseButton::Left;                    // MousePress, MouseRelease
+  bool state = false;                                        // FocusChanged: focused; PauseChanged: paused
+  GamepadButton padButton = GamepadButton::South;            // GamepadPress, GamepadRelease
+  engine::GamepadAxis padAxis = engine::GamepadAxis::LeftX;  // GamepadAxis
+  float value = 0;                                           // GamepadAxis: -1..1
 
   nlohmann::json ToJson() const;
   /// The event of one line, or nullopt with `error` saying what is wrong (a field missing, of the wrong

@@ -104,4 +104,23 @@ void InputRecorder::RecordPauseChanged(bool paused) {
   Record(std::move(e));
 }
 
+void InputRecorder::RecordGamepadPress(GamepadButton button) {
+  InputEvent e = Make(InputEventType::GamepadPress);
+  e.padButton = button;
+  Record(std::move(e));
+}
+
+void InputRecorder::RecordGamepadRelease(GamepadButton button) {
+  InputEvent e = Make(InputEventType::GamepadRelease);
+  e.padButton = button;
+  Record(std::move(e));
+}
+
+void InputRecorder::RecordGamepadAxis(GamepadAxis axis, float value) {
+  InputEvent e = Make(InputEventType::GamepadAxis);
+  e.padAxis = axis;
+  e.value = value;
+  Record(std::move(e));
+}
+
 }  // namespace engine

@@ -38,6 +38,9 @@ class InputRecorder {
   void RecordMouseRelease(MouseButton button);
   void RecordFocusChanged(bool focused);
   void RecordPauseChanged(bool paused);
+  void RecordGamepadPress(GamepadButton button);
+  void RecordGamepadRelease(GamepadButton button);
+  void RecordGamepadAxis(GamepadAxis axis, float value);
 
   /// Stamps `e.frame` with the next frame, delivers it and writes it.
   void Record(InputEvent e);

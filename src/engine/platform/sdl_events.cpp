@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/mouse.h"
 #include "engine/platform/application.h"
@@ -70,6 +72,25 @@ bool SomethingToTypeInto() {
 
 constexpr int kMouseFinger = 0;
 
+std::optional<GamepadButton> ButtonForController(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadButton::Back;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SdlEvents::SdlEvents(InputRecorder& input, Window* window) : input_(input), window_(window) {
@@ -78,10 +99,21 @@ SdlEvents::SdlEvents(InputRecorder& input, Window* window) : input_(input), wind
   keyboard_ = window_ && !phone;
   if (keyboard_) Keyboard::SetPresent(true);
   if (window_) SyncScreenSize(window_->drawableWidth(), window_->drawableHeight());
+  // Gamepads are a window's: tests feed their events without opening devices.
+  if (window_) {
+    gamepadSystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!gamepadSystem_) Log::Warning(std::string("SdlEvents: no gamepads (") + SDL_GetError() + ")");
+  }
+}
+
+SdlEvents::~SdlEvents() {
+  for (auto& [id, pad] : gamepads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (gamepadSystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlEvents::Pump() {
   if (keyboard_) Keyboard::SetPresent(true);
+  if (!gamepads_.empty()) Gamepad::SetPresent(true);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
@@ -128,6 +160,17 @@ void SdlEvents::Handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       OnFinger(e);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      OnGamepadDevice(e);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      OnGamepadButton(e, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      OnGamepadAxis(e);
+      break;
     case SDL_WINDOWEVENT:
       OnWindow(e);
       break;
@@ -159,6 +202,78 @@ void SdlEvents::OnKey(const SDL_Event& e, bool down) {
   } else if (key && Keyboard::GetKey(*key)) {
     input_.RecordKeyRelease(*key);
   }
+}
+
+void SdlEvents::OnGamepadDevice(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is a device index here, an instance id everywhere else.
+    if (!gamepadSystem_) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+    if (!pad) {
+      Log::Warning(std::string("SdlEvents: a gamepad could not be opened (") + SDL_GetError() + ")");
+      return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (const auto& [known, open] : gamepads_) {
+      if (known == id) {
+        SDL_GameControllerClose(pad);  // the same pad announced twice
+        return;
+      }
+    }
+    gamepads_.emplace_back(id, pad);
+    Gamepad::SetPresent(true);
+    Log::Info(std::string("Gamepad connected: ") +
+              (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+    return;
+  }
+  auto it = std::find_if(gamepads_.begin(), gamepads_.end(),
+                         [&](const auto& entry) { return entry.first == e.cdevice.which; });
+  if (it == gamepads_.end()) return;
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  gamepads_.erase(it);
+  if (!gamepads_.empty()) return;
+  // Unplugged mid-ride: nothing stays held and the stick lets go.
+  for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) {
+    if (Gamepad::GetButton(static_cast<GamepadButton>(b)))
+      input_.RecordGamepadRelease(static_cast<GamepadButton>(b));
+  }
+  for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) {
+    if (stick_[static_cast<std::size_t>(a)] != 0) input_.RecordGamepadAxis(static_cast<GamepadAxis>(a), 0);
+    stick_[static_cast<std::size_t>(a)] = 0;
+  }
+  Gamepad::SetPresent(false);
+  Log::Info("Gamepad disconnected");
+}
+
+void SdlEvents::OnGamepadButton(const SDL_Event& e, bool down) {
+  const std::optional<GamepadButton> button = ButtonForController(e.cbutton.button);
+  if (!button) return;
+  Gamepad::SetPresent(true);
+  if (down) {
+    if (!Gamepad::GetButton(*button)) input_.RecordGamepadPress(*button);
+  } else if (Gamepad::GetButton(*button)) {
+    input_.RecordGamepadRelease(*button);
+  }
+}
+
+void SdlEvents::OnGamepadAxis(const SDL_Event& e) {
+  GamepadAxis axis;
+  float sign = 1;
+  if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    axis = GamepadAxis::LeftX;
+  } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    axis = GamepadAxis::LeftY;
+    sign = -1;  // SDL's y grows downward
+  } else {
+    return;
+  }
+  Gamepad::SetPresent(true);
+  const float raw = std::clamp(sign * static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+  const float value = std::round(raw * 100.0f) / 100.0f;
+  float& last = stick_[static_cast<std::size_t>(axis)];
+  if (value == last) return;
+  last = value;
+  input_.RecordGamepadAxis(axis, value);
 }
 
 void SdlEvents::OnMouseButton(const SDL_Event& e, bool down) {

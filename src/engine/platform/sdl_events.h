@@ -2,13 +2,17 @@
 // SDL's events as engine input, fed between frames: keys, mouse buttons, the left mouse button as
 // finger 0 and touch fingers as 1, 2, ... of the pointer events, typed text and editing keys (only
 // while something is selected to type into), focus, pause (minimised or in the background), the
-// window's size into Screen, and quit. Every input event goes through the InputRecorder, which delivers
-// it and, while recording, writes it down. Screen points are drawable pixels, origin bottom-left.
+// window's size into Screen, gamepads (opened as they connect; their buttons and left stick, the
+// stick in steps of 1/100 so a resting hand does not fill recordings), and quit. Every input event goes
+// through the InputRecorder, which delivers it and, while recording, writes it down. Screen points are
+// drawable pixels, origin bottom-left.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "engine/math/vector.h"
 
@@ -28,6 +32,9 @@ class SdlEvents {
   /// With a window on a desktop, the keyboard counts as present (told to the runtime current at each
   /// Pump: the window is usually opened before the runtime).
   SdlEvents(InputRecorder& input, Window* window);
+  ~SdlEvents();
+  SdlEvents(const SdlEvents&) = delete;
+  SdlEvents& operator=(const SdlEvents&) = delete;
 
   /// Drains SDL's queue through Handle. Call between frames, on the main thread.
   void Pump();
@@ -45,6 +52,9 @@ class SdlEvents {
   void OnMouseButton(const SDL_Event& e, bool down);
   void OnFinger(const SDL_Event& e);
   void OnWindow(const SDL_Event& e);
+  void OnGamepadDevice(const SDL_Event& e);
+  void OnGamepadButton(const SDL_Event& e, bool down);
+  void OnGamepadAxis(const SDL_Event& e);
   void SetFocused(bool focused);
   void UpdatePaused();
   void ReleasePointers();
@@ -59,6 +69,10 @@ class SdlEvents {
   bool background_ = false;
   // SDL finger id -> engine finger id.
   std::vector<std::pair<std::int64_t, int>> fingers_;
+  bool gamepadSystem_ = false;
+  // SDL joystick instance id -> its open game controller (SDL_GameController*).
+  std::vector<std::pair<std::int32_t, void*>> gamepads_;
+  std::array<float, static_cast<int>(GamepadAxis::Count)> stick_{};
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// The person playing, as a rider controller: the steering vector of the touch area (keyboard axes
-// win over the stick there) turned into the world by the camera's yaw, the action
-// buttons, space and the right mouse button through InputManagerS, and the development keys
-// (F+1 fly, F+2 stop flying, B boost) while a hardware keyboard is present.
+// The person playing, as a rider controller: the steering vector of the touch area (keyboard axes,
+// then the gamepad's left stick, win over the touch stick there) turned into the world by the camera's yaw,
+// the action buttons, space and the right mouse button through InputManagerS, and the development keys (F+1
+// fly, F+2 stop flying, B boost) while a hardware keyboard is present.
 //
 // The stick vector is raised once per frame (the longest one counts when several areas raise it);
 // when a whole frame passes without one (the play screen is closed) the rider is no longer steered.

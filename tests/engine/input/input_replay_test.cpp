@@ -111,7 +111,7 @@ TEST_F(InputReplayTest, RecordedSessionReplaysTheSameEventsOnTheSameFrames) {
 }
 
 TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
-  std::vector<InputEvent> events(12);
+  std::vector<InputEvent> events(15);
   events[0].type = InputEventType::KeyPress, events[0].key = Key::F12;
   events[1].type = InputEventType::KeyRelease, events[1].key = Key::Alpha7;
   events[2].type = InputEventType::PointerDown, events[2].finger = 3, events[2].position = {0.1f, 1e6f};
@@ -124,6 +124,10 @@ TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
   events[9].type = InputEventType::MouseRelease, events[9].button = MouseButton::Middle;
   events[10].type = InputEventType::FocusChanged, events[10].state = false;
   events[11].type = InputEventType::PauseChanged, events[11].state = true;
+  events[12].type = InputEventType::GamepadPress, events[12].padButton = GamepadButton::Start;
+  events[13].type = InputEventType::GamepadRelease, events[13].padButton = GamepadButton::North;
+  events[14].type = InputEventType::GamepadAxis, events[14].padAxis = GamepadAxis::LeftY,
+  events[14].value = -0.37f;
   for (std::size_t i = 0; i < events.size(); ++i) {
     events[i].frame = 10 + i;
     const nlohmann::json line = nlohmann::json::parse(events[i].ToJson().dump());
@@ -134,6 +138,9 @@ TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
     EXPECT_EQ(back->position, events[i].position) << "floats replay bit for bit";
     EXPECT_EQ(back->button, events[i].button);
     EXPECT_EQ(back->state, events[i].state);
+    EXPECT_EQ(back->padButton, events[i].padButton);
+    EXPECT_EQ(back->padAxis, events[i].padAxis);
+    EXPECT_EQ(back->value, events[i].value) << "stick positions replay bit for bit";
   }
 }
 
@@ -156,6 +163,10 @@ TEST_F(InputReplayTest, BadLineIsRefusedWithItsNumber) {
       {R"({"frame":2,"type":"mouse_release"})", "\"button\""},
       {R"({"frame":2,"type":"pause_changed","paused":1})", "\"paused\""},
       {R"({"frame":2,"type":"focus_changed","paused":true})", "\"focused\""},
+      {R"({"frame":2,"type":"gamepad_press","button":"Left"})", "unknown gamepad button"},
+      {R"({"frame":2,"type":"gamepad_axis","axis":"RightX","value":0.5})", "unknown gamepad axis"},
+      {R"({"frame":2,"type":"gamepad_axis","axis":"LeftX","value":1.5})", "stick position"},
+      {R"({"frame":2,"type":"gamepad_axis","axis":"LeftX"})", "\"value\""},
       // Whole numbers beyond int range must not wrap into a finger, and no finger id is negative.
       {R"({"frame":2,"type":"pointer_down","finger":4294967296,"x":5,"y":5})", "\"finger\" is not"},
       {R"({"frame":2,"type":"pointer_down","finger":-1,"x":5,"y":5})", "\"finger\" is not"},

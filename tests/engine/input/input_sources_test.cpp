@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/input_event.h"
 #include "engine/input/keyboard.h"
@@ -177,6 +178,28 @@ TEST_F(InputSourcesTest, FocusAndPauseEventsAreRaisedOnlyOnChange) {
   Application::OnPauseChanged.Unsubscribe(p);
   const std::vector<std::string> want{"blur", "pause", "resume", "focus"};
   EXPECT_EQ(seen, want);
+}
+
+TEST_F(InputSourcesTest, TheGamepadStickFeedsTheAxesOutsideItsDeadZoneAndKeysWin) {
+  const struct {
+    float x, y;
+    bool keyD;
+    float horizontal, vertical;
+  } cases[] = {
+      {0.6f, -0.8f, false, 0.6f, -0.8f},
+      {0.2f, 0.1f, false, 0, 0},  // resting hand
+      {-0.9f, 0.3f, true, 1, 0.3f},
+  };
+  for (const auto& c : cases) {
+    Gamepad::SetAxis(GamepadAxis::LeftX, c.x);
+    Gamepad::SetAxis(GamepadAxis::LeftY, c.y);
+    if (c.keyD) Keyboard::Press(Key::D);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), c.horizontal);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), c.vertical);
+    Keyboard::Release(Key::D);
+  }
+  Gamepad::SetAxis(GamepadAxis::LeftX, 7);
+  EXPECT_EQ(Gamepad::GetAxis(GamepadAxis::LeftX), 1) << "clamped";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/mouse.h"
@@ -71,6 +72,20 @@ SDL_Event TextEvent(const char* utf8) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
   std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = button;
+  return e;
+}
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
   return e;
 }
 
@@ -219,6 +234,28 @@ TEST_F(SdlEventsTest, ResizeSetsTheScreenAndClosingAsksToQuit) {
   quit.type = SDL_QUIT;
   sdl.Handle(quit);
   EXPECT_TRUE(sdl.quitRequested());
+}
+
+TEST_F(SdlEventsTest, GamepadButtonsAndTheLeftStickAreRecordedWithYUpInHundredths) {
+  Feed({PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),          // no second press while held
+        PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP)});  // not mapped
+  EXPECT_TRUE(Gamepad::present());
+  EXPECT_TRUE(Gamepad::GetButton(GamepadButton::South));
+  Feed({PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384),
+        PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 16390),  // the same hundredth: not written again
+        PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 9000)});
+  EXPECT_FLOAT_EQ(Gamepad::GetAxis(GamepadAxis::LeftY), 1.0f) << "pushed away from the player is up";
+  EXPECT_FLOAT_EQ(Gamepad::GetAxis(GamepadAxis::LeftX), 0.5f);
+  Feed({PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+        PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)});  // never pressed
+  EXPECT_FALSE(Gamepad::GetButton(GamepadButton::South));
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].find("\"gamepad_press\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"LeftY\""), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("0.5"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("\"gamepad_release\""), std::string::npos) << lines[3];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/gamepad.h"
 #include "game/input/input_button_s.h"
 #include "input_fixture.h"
 
@@ -90,6 +91,19 @@ TEST_F(InputManagerTest, HoldingSpaceFliesUpAndJumpsOncePerPress) {
   Frame();
   const std::vector<FlagReader::Seen> want{{true, false, true},   {true, false, false}, {true, false, false},
                                            {false, false, false}, {true, false, true},  {false, true, false}};
+  EXPECT_EQ(reader->seen, want);
+}
+
+TEST_F(InputManagerTest, TheGamepadsSouthButtonIsTheSpaceBarAndItsEastButtonTheRightMouseButton) {
+  using engine::Gamepad;
+  using engine::GamepadButton;
+  Gamepad::Press(GamepadButton::South);
+  Frame();
+  Frame();
+  Gamepad::Release(GamepadButton::South);
+  Gamepad::Press(GamepadButton::East);
+  Frame();
+  const std::vector<FlagReader::Seen> want{{true, false, true}, {true, false, false}, {false, true, false}};
   EXPECT_EQ(reader->seen, want);
 }
 
