@@ -64,8 +64,10 @@ void SceneObject::SetLayer(int layer) {
     Log::Error("SceneObject " + name_ + ": layer " + std::to_string(layer) + " is outside 0..31");
     return;
   }
-  if (layer_ != layer) Transform::NoteHierarchyChange();
+  if (layer_ == layer) return;
   layer_ = layer;
+  ++Transform::anyStamp_;
+  transform_->Tell(TransformWatcher::Change::Layer);
 }
 
 void SceneObject::RefreshActive(bool parentActive) {
@@ -105,7 +107,6 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int siblingIndex) {
     if (siblingIndex >= 0) transform_->SetSiblingIndex(siblingIndex);
     return;
   }
-  Transform::NoteParentChange();
   for (SceneObject* p = newParent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("SetParent: " + name_ + " cannot become a child of its own descendant " + newParent->name_);
@@ -147,6 +148,7 @@ void SceneObject::SetParentInternal(SceneObject* newParent, int siblingIndex) {
   } else if (scene) {
     scene->AdoptRoot(std::move(owned));
   }
+  transform_->Reparented();
   RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
   if (inScene_ && scene && wasActive != activeInHierarchy_) {
     if (activeInHierarchy_) {
@@ -174,6 +176,7 @@ SceneObject* SceneObject::AddToScene(std::unique_ptr<SceneObject> tree, SceneObj
     o->parent_ = nullptr;
     scene->AdoptRoot(std::move(tree));
   }
+  o->transform_->Reparented();
   o->RefreshActive(o->parent_ ? o->parent_->activeInHierarchy_ : true);
   if (o->activeInHierarchy_) scene->ActivateTree(*o);
   return o;
@@ -187,6 +190,7 @@ void SceneObject::AddRootsToScene(std::vector<std::unique_ptr<SceneObject>> tree
     SceneObject* o = tree.get();
     o->MarkInScene();
     o->parent_ = nullptr;
+    o->transform_->Reparented();
     o->RefreshActive(true);
     scene->AdoptRoot(std::move(tree));
     if (o->activeInHierarchy_) active.push_back(o);
@@ -198,13 +202,17 @@ std::vector<std::unique_ptr<SceneObject>> SceneObject::ReleasePrototypeChildren(
   assert(!inScene_);
   std::vector<std::unique_ptr<SceneObject>> out;
   out.swap(children_);
-  for (auto& c : out) c->parent_ = nullptr;
+  for (auto& c : out) {
+    c->parent_ = nullptr;
+    c->transform_->MarkStale();  // templates have no watchers
+  }
   return out;
 }
 
 void SceneObject::AdoptPrototypeChild(std::unique_ptr<SceneObject> child) {
   assert(!inScene_ && !child->inScene_);
   child->parent_ = this;
+  child->transform_->MarkStale();  // templates have no watchers
   child->RefreshActive(activeInHierarchy_);
   children_.push_back(std::move(child));
 }

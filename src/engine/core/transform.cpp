@@ -4,15 +4,82 @@
 
 namespace engine {
 
-void Transform::Touch() {
-  ++stamp_;
-  ++anyStamp_;
+TransformWatcher::~TransformWatcher() {
+  if (watched_) watched_->Unwatch(*this);
 }
 
-std::uint64_t Transform::changeStamp() const {
-  std::uint64_t sum = 0;
-  for (const Transform* t = this; t; t = t->parent()) sum += t->stamp_;
-  return sum;
+Transform::~Transform() {
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->nextWatcher_;
+    w->watched_ = nullptr;
+    w->nextWatcher_ = nullptr;
+    w = next;
+  }
+}
+
+void Transform::Watch(TransformWatcher& watcher) {
+  if (watcher.watched_ == this) return;
+  if (watcher.watched_) watcher.watched_->Unwatch(watcher);
+  watcher.watched_ = this;
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+  Refresh();
+}
+
+void Transform::Unwatch(TransformWatcher& watcher) {
+  if (watcher.watched_ != this) return;
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+    if (*link == &watcher) {
+      *link = watcher.nextWatcher_;
+      break;
+    }
+  }
+  watcher.watched_ = nullptr;
+  watcher.nextWatcher_ = nullptr;
+}
+
+void Transform::Tell(TransformWatcher::Change change) {
+  for (TransformWatcher* w = watchers_; w;) {
+    // Read first: a watcher may stop watching from inside.
+    TransformWatcher* next = w->nextWatcher_;
+    w->OnTransformChange(change);
+    w = next;
+  }
+}
+
+void Transform::Touch() {
+  ++anyStamp_;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  Tell(TransformWatcher::Change::Moved);
+  for (const auto& child : sceneObject().children()) child->transform().MarkStale();
+}
+
+void Transform::Reparented() {
+  ++anyStamp_;
+  worldStale_ = true;
+  Tell(TransformWatcher::Change::Reparented);
+  for (const auto& child : sceneObject().children()) child->transform().Reparented();
+}
+
+void Transform::Recompute() const {
+  const Transform* p = parent();
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    p->Refresh();
+    worldPosition_ = p->worldPosition_ + p->worldRotation_ * Vector3::Scale(p->worldScale_, localPosition_);
+    worldRotation_ = (p->worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(p->worldScale_, localScale_);
+  }
+  worldVersion_ = ++versions_;
+  worldStale_ = false;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -36,51 +103,23 @@ Transform* Transform::parent() const {
 }
 
 void Transform::GetWorldPose(Vector3& position, Quaternion& rotation, Vector3& scale) const {
-  const Transform* p = parent();
-  if (!p) {
-    position = localPosition_;
-    rotation = localRotation_;
-    scale = localScale_;
-    return;
-  }
-  p->GetWorldPose(position, rotation, scale);
-  // The same steps as TransformPoint, rotation() and lossyScale() level by level, so the values match.
-  position = position + rotation * Vector3::Scale(scale, localPosition_);
-  rotation = (rotation * localRotation_).Normalized();
-  scale = Vector3::Scale(scale, localScale_);
-}
-
-Vector3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+  Refresh();
+  position = worldPosition_;
+  rotation = worldRotation_;
+  scale = worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  // One walk of the chain: asking position(), rotation() and lossyScale() apart walked it once per
-  // level above, for every level.
-  Vector3 p, s;
-  Quaternion q;
-  GetWorldPose(p, q, s);
-  return p + q * Vector3::Scale(s, local);
+  Refresh();
+  return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, local);
 }
 
 static float SafeInverse(float v) { return (v > -1e-8f && v < 1e-8f) ? 0.0f : 1.0f / v; }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p, s;
-  Quaternion q;
-  GetWorldPose(p, q, s);
-  const Vector3 local = Quaternion::Inverse(q) * (world - p);
+  Refresh();
+  const Vector3 s = worldScale_;
+  const Vector3 local = Quaternion::Inverse(worldRotation_) * (world - worldPosition_);
   return {local.x * SafeInverse(s.x), local.y * SafeInverse(s.y), local.z * SafeInverse(s.z)};
 }
 
@@ -116,8 +155,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(rot);
     const Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
     SetLocalScale({scale.x * SafeInverse(ps.x), scale.y * SafeInverse(ps.y), scale.z * SafeInverse(ps.z)});
-  } else {
-    Touch();
   }
 }
 

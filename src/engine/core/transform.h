@@ -1,7 +1,10 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to the parent.
-// World values are derived from the parent chain on demand (no cached matrices to go stale).
+// The world placement is derived from the parent chain when first read after a change and kept until
+// the next change here or above (a change marks the subtree stale, stopping at parts already stale),
+// so reading it costs nothing while nothing moves. Watchers (transform_watcher.h) hear of changes.
 #include "engine/core/component.h"
+#include "engine/core/transform_watcher.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -9,6 +12,9 @@ namespace engine {
 
 class Transform final : public Component {
  public:
+  Transform() = default;
+  ~Transform() override;
+
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
@@ -19,10 +25,19 @@ class Transform final : public Component {
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
+  Quaternion rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
   /// World scale, ignoring the shear that rotated non-uniform parents would add.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
   void SetPositionAndRotation(Vector3 p, Quaternion q);
@@ -59,29 +74,46 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-  /// Grows whenever this placement or a parent's changes; physics and cameras poll it.
-  std::uint64_t changeStamp() const;
-  /// Grows whenever any placement, parenting or layer in the process changes: pollers skip a scan
-  /// of their objects while it stands still. Process-wide on purpose: a transform does not know its
-  /// runtime, and a change counted in whichever runtime is current could let another runtime's world
-  /// skip a scan it needed; counting every change everywhere only costs a needless scan.
-  static std::uint64_t anyChangeStamp() { return anyStamp_; }
-  static void NoteHierarchyChange() { ++anyStamp_; }
-  /// Grows whenever any object changes parent.
-  static std::uint64_t parentingStamp() { return parentingStamp_; }
-  static void NoteParentChange() {
-    ++parentingStamp_;
-    ++anyStamp_;
+  /// Changes whenever this placement or a parent's changes (read it to compare; reading makes the
+  /// placement current).
+  std::uint64_t changeStamp() const {
+    Refresh();
+    return worldVersion_;
   }
+  /// Grows whenever any placement, parenting or layer in the process changes.
+  static std::uint64_t anyChangeStamp() { return anyStamp_; }
+
+  /// Tells `watcher` of this transform's changes until Unwatch (or the transform's end). Makes the
+  /// placement current, so the first change after this tells it. A watcher watches one transform.
+  void Watch(TransformWatcher& watcher);
+  void Unwatch(TransformWatcher& watcher);
 
  private:
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
-  std::uint64_t stamp_ = 0;
+  // The world placement as of worldVersion_; stale after a change here or above. Stale implies every
+  // descendant stale, which is what lets a change stop at the first stale part of the subtree.
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable bool worldStale_ = true;
+  TransformWatcher* watchers_ = nullptr;
   static inline std::uint64_t anyStamp_ = 0;
-  static inline std::uint64_t parentingStamp_ = 0;
+  static inline std::uint64_t versions_ = 0;
+
+  friend class SceneObject;
+  void Refresh() const {
+    if (worldStale_) Recompute();
+  }
+  void Recompute() const;
   void Touch();
+  /// Marks this subtree stale, telling the watchers of each part that was current.
+  void MarkStale();
+  /// After a change of parent: the whole subtree is stale and every watcher in it hears so.
+  void Reparented();
+  void Tell(TransformWatcher::Change change);
 };
 
 }  // namespace engine

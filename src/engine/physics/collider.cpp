@@ -23,4 +23,8 @@ void Collider::OnDisable() {
   if (world_) world_->RemoveCollider(*this);
 }
 
+void Collider::OnTransformChange(Change change) {
+  if (world_) world_->Noticed(*this, change);
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/transform_watcher.h"
 #include "engine/math/vector.h"
 
 class btCollisionObject;
@@ -19,7 +20,7 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
  public:
   // Out of line: the Bullet members are complete only in the engine's own files.
   Collider();
@@ -50,6 +51,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  void OnTransformChange(Change change) override;
 
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btCollisionShape> shape_;
@@ -59,6 +61,13 @@ class Collider : public Component {
   std::uint64_t stamp_ = ~0ull;
   Vector3 builtScale_{};
   int layer_ = -1;
+  // Places in the world's lists (-1: not in it): all colliders, to sync at the next flush, volumes
+  // with pairs.
+  int worldSlot_ = -1;
+  int syncSlot_ = -1;
+  int pairedSlot_ = -1;
+  // Its owning body is to be looked for again at the next flush.
+  bool ownerCheck_ = false;
 };
 
 }  // namespace engine

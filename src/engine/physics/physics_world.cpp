@@ -58,7 +58,50 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Lists whose members know their place, so leaving costs O(1) whatever the size.
+template <class T>
+void AddToSlotList(std::vector<T*>& list, T& item, int T::*slot) {
+  if (item.*slot >= 0) return;
+  item.*slot = static_cast<int>(list.size());
+  list.push_back(&item);
+}
+
+template <class T>
+void RemoveFromSlotList(std::vector<T*>& list, T& item, int T::*slot) {
+  const int at = item.*slot;
+  if (at < 0) return;
+  item.*slot = -1;
+  T* last = list.back();
+  list.pop_back();
+  if (last != &item) {
+    list[static_cast<std::size_t>(at)] = last;
+    last->*slot = at;
+  }
+}
+
 }  // namespace
+
+struct PhysicsWorld::PairTracker : btGhostPairCallback {
+  explicit PairTracker(PhysicsWorld& w) : world(w) {}
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    btGhostPairCallback::addOverlappingPair(a, b);
+    Count(a);
+    Count(b);
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override {
+    btGhostPairCallback::removeOverlappingPair(a, b, d);
+    Count(a);
+    Count(b);
+    return nullptr;
+  }
+  void Count(btBroadphaseProxy* proxy) const {
+    btGhostObject* ghost = btGhostObject::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!ghost || ghost->getUserIndex() != kColliderObject) return;
+    world.PairsChanged(*static_cast<Collider*>(ghost->getUserPointer()), ghost->getNumOverlappingObjects());
+  }
+  PhysicsWorld& world;
+};
 
 PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
   if (PhysicsWorld* world = runtime.physicsWorld()) return *world;
@@ -86,7 +129,7 @@ PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      ghostCallback_(std::make_unique<btGhostPairCallback>()),
+      ghostCallback_(std::make_unique<PairTracker>(*this)),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
@@ -112,6 +155,13 @@ PhysicsWorld::~PhysicsWorld() {
     c->object_.reset();
     c->owner_ = nullptr;
     c->world_ = nullptr;
+    c->worldSlot_ = c->syncSlot_ = c->pairedSlot_ = -1;
+    c->ownerCheck_ = false;
+    if (Transform* t = c->watched()) t->Unwatch(*c);
+  }
+  for (Rigidbody* rb : bodies_) {
+    rb->worldSlot_ = rb->syncSlot_ = -1;
+    if (Transform* t = rb->watched()) t->Unwatch(*rb);
   }
 }
 
@@ -135,8 +185,14 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     masks_[b] |= 1u << a;
   }
   // Re-filter every proxy: existing pairs of the two layers must go.
-  for (Collider* c : colliders_) c->layer_ = -1;
-  for (Rigidbody* rb : bodies_) rb->layer_ = -1;
+  for (Collider* c : colliders_) {
+    c->layer_ = -1;
+    QueueSync(*c);
+  }
+  for (Rigidbody* rb : bodies_) {
+    rb->layer_ = -1;
+    AddToSlotList(movedBodies_, *rb, &Rigidbody::syncSlot_);
+  }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -152,25 +208,32 @@ void PhysicsWorld::AddCollider(Collider& c) {
   if (c.world_) return;
   c.world_ = this;
   c.owner_ = nullptr;
-  colliders_.push_back(&c);
-  structureDirty_ = true;
+  AddToSlotList(colliders_, c, &Collider::worldSlot_);
+  c.transform().Watch(c);
+  QueueOwnerCheck(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.world_ != this) return;
   Detach(c);
+  Unqueue(c);
+  RemoveFromSlotList(colliders_, c, &Collider::worldSlot_);
+  if (Transform* t = c.watched()) t->Unwatch(c);
   c.world_ = nullptr;
-  std::erase(colliders_, &c);
   // A collider leaving a volume (disabled, deactivated or destroyed) reports its exit now, while it is
-  // still alive.
-  std::vector<Contact> gone;
+  // still alive. The scratch list is a stack: a handler may remove another collider from inside.
+  const std::size_t base = gone_.size();
   const InstanceId id = c.GetInstanceID();
   std::erase_if(contacts_, [&](const Contact& k) {
     if (k.trigger != id && k.other != id) return false;
-    gone.push_back(k);
+    gone_.push_back(k);
     return true;
   });
-  for (const Contact& k : gone) Deliver(Report::Exit, k);
+  for (std::size_t i = base; i < gone_.size(); ++i) {
+    const Contact k = gone_[i];
+    Deliver(Report::Exit, k);
+  }
+  gone_.resize(base);
   // Kept through the exits so that handlers on the body's object hear them too.
   if (!c.world_) c.owner_ = nullptr;
 }
@@ -180,23 +243,77 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   rb.world_ = this;
   rb.partsDirty_ = true;
   rb.stamp_ = ~0ull;
-  bodies_.push_back(&rb);
+  AddToSlotList(bodies_, rb, &Rigidbody::worldSlot_);
+  rb.transform().Watch(rb);
   structureDirty_ = true;
+  // It may be the nearest body of colliders below it.
+  CheckOwnersBelow(rb.sceneObject());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   if (rb.world_ != this) return;
-  for (Collider* c : colliders_) {
-    if (c->owner_ != &rb) continue;
+  // Only colliders below a body can be its parts or carried volumes.
+  std::vector<Collider*>& below = belowScratch_;
+  below.clear();
+  rb.sceneObject().GetComponentsInChildren<Collider>(below, true);
+  for (Collider* c : below) {
+    if (c->world_ != this || c->owner_ != &rb) continue;
     Detach(*c);
     c->owner_ = nullptr;
+    QueueOwnerCheck(*c);
   }
   if (rb.inBullet_) RemoveFromBullet(*rb.body_, true);
   rb.inBullet_ = false;
   rb.parts_.clear();
   rb.world_ = nullptr;
-  std::erase(bodies_, &rb);
+  RemoveFromSlotList(bodies_, rb, &Rigidbody::worldSlot_);
+  RemoveFromSlotList(movedBodies_, rb, &Rigidbody::syncSlot_);
+  if (Transform* t = rb.watched()) t->Unwatch(rb);
   structureDirty_ = true;
+}
+
+void PhysicsWorld::CheckOwnersBelow(SceneObject& root) {
+  std::vector<Collider*>& below = belowScratch_;
+  below.clear();
+  root.GetComponentsInChildren<Collider>(below, true);
+  for (Collider* c : below) {
+    if (c->world_ == this) QueueOwnerCheck(*c);
+  }
+}
+
+void PhysicsWorld::QueueSync(Collider& c) { AddToSlotList(movedColliders_, c, &Collider::syncSlot_); }
+
+void PhysicsWorld::QueueOwnerCheck(Collider& c) {
+  if (c.ownerCheck_) return;
+  c.ownerCheck_ = true;
+  ownerChecks_.push_back(&c);
+}
+
+void PhysicsWorld::Unqueue(Collider& c) {
+  RemoveFromSlotList(movedColliders_, c, &Collider::syncSlot_);
+  RemoveFromSlotList(paired_, c, &Collider::pairedSlot_);
+  if (c.ownerCheck_) {
+    c.ownerCheck_ = false;
+    std::erase(ownerChecks_, &c);
+  }
+}
+
+void PhysicsWorld::Noticed(Collider& c, TransformWatcher::Change change) {
+  if (c.world_ != this) return;
+  QueueSync(c);
+  if (change == TransformWatcher::Change::Reparented) QueueOwnerCheck(c);
+}
+
+void PhysicsWorld::Noticed(Rigidbody& rb) {
+  if (rb.world_ == this) AddToSlotList(movedBodies_, rb, &Rigidbody::syncSlot_);
+}
+
+void PhysicsWorld::PairsChanged(Collider& trigger, int pairs) {
+  if (pairs > 0) {
+    if (trigger.world_ == this) AddToSlotList(paired_, trigger, &Collider::pairedSlot_);
+  } else {
+    RemoveFromSlotList(paired_, trigger, &Collider::pairedSlot_);
+  }
 }
 
 void PhysicsWorld::BodyFlagsChanged(Rigidbody& rb) {
@@ -259,6 +376,7 @@ void PhysicsWorld::Attach(Collider& c) {
 void PhysicsWorld::Detach(Collider& c) {
   if (c.object_) {
     RemoveFromBullet(*c.object_, false);
+    RemoveFromSlotList(paired_, c, &Collider::pairedSlot_);
     c.object_.reset();
   } else if (c.owner_) {
     Rigidbody& rb = *c.owner_;
@@ -365,73 +483,79 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::ApplyStructure() {
-  if (structureDirty_) {
-    structureDirty_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-      Collider& c = *colliders_[i];
-      Rigidbody* owner = OwnerOf(c);
-      if (owner == c.owner_ && (c.object_ || (c.owner_ && !c.isTrigger))) continue;
-      Detach(c);
-      c.owner_ = owner;
-      Attach(c);
+  if (ownerChecks_.empty() && !structureDirty_) return;
+  // Attach and Detach never queue checks, so the list holds still while it is walked.
+  for (Collider* c : ownerChecks_) {
+    c->ownerCheck_ = false;
+    Rigidbody* owner = OwnerOf(*c);
+    if (owner == c->owner_ && (c->object_ || (c->owner_ && !c->isTrigger))) continue;
+    Detach(*c);
+    c->owner_ = owner;
+    Attach(*c);
+  }
+  ownerChecks_.clear();
+  structureDirty_ = false;
+  for (Rigidbody* rb : bodies_) {
+    if (rb->partsDirty_) RebuildBody(*rb);
+  }
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+  // Parts move with their body.
+  if (!c.object_) return;
+  const std::uint64_t stamp = c.transform().changeStamp();
+  if (stamp != c.stamp_) {
+    c.stamp_ = stamp;
+    const Vector3 scale = c.transform().lossyScale();
+    if (!(scale == c.builtScale_)) {
+      c.builtScale_ = scale;
+      c.shape_ = c.BuildShape(scale);
+      c.shape_->setUserPointer(&c);
+      c.object_->setCollisionShape(c.shape_.get());
     }
-    for (Rigidbody* rb : bodies_) {
-      if (rb->partsDirty_) RebuildBody(*rb);
-    }
-    structureDirty_ = false;
+    c.object_->setWorldTransform(PoseOf(c));
+    world_->updateSingleAabb(c.object_.get());
+  }
+  const int layer = c.sceneObject().layer();
+  if (layer != c.layer_) {
+    c.layer_ = layer;
+    RemoveFromBullet(*c.object_, false);
+    AddToBullet(*c.object_, layer, false);
+  }
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+  if (!rb.inBullet_) return;
+  const std::uint64_t stamp = rb.transform().changeStamp();
+  if (stamp != rb.stamp_) {
+    rb.stamp_ = stamp;
+    const btTransform pose = engine::PoseOf(rb.transform());
+    rb.motion_->setWorldTransform(pose);
+    rb.body_->setWorldTransform(pose);
+    // A kinematic body keeps its old pose as the start of the move, so it pushes what it meets.
+    if (!rb.isKinematic_) rb.body_->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(rb.body_.get());
+  }
+  const int layer = rb.sceneObject().layer();
+  if (layer != rb.layer_) {
+    rb.layer_ = layer;
+    RemoveFromBullet(*rb.body_, true);
+    AddToBullet(*rb.body_, layer, true);
   }
 }
 
 void PhysicsWorld::SyncToBullet() {
-  // Nothing moved since the last sync: casts within one step need not rescan the scenery.
-  if (Transform::anyChangeStamp() == syncedStamp_) return;
-  syncedStamp_ = Transform::anyChangeStamp();
-  // Moves alone cannot put a collider under a body: look for an owner only after some re-parenting.
-  const bool reparented = Transform::parentingStamp() != syncedParenting_;
-  syncedParenting_ = Transform::parentingStamp();
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
-    const std::uint64_t stamp = c->transform().changeStamp();
-    if (stamp != c->stamp_) {
-      c->stamp_ = stamp;
-      // Re-parented under a body: it becomes one of the body's parts at the next flush.
-      if (reparented && !c->isTrigger && !c->owner_ && OwnerOf(*c)) structureDirty_ = true;
-      const Vector3 scale = c->transform().lossyScale();
-      if (!(scale == c->builtScale_)) {
-        c->builtScale_ = scale;
-        c->shape_ = c->BuildShape(scale);
-        c->shape_->setUserPointer(c);
-        c->object_->setCollisionShape(c->shape_.get());
-      }
-      c->object_->setWorldTransform(PoseOf(*c));
-      world_->updateSingleAabb(c->object_.get());
-    }
-    const int layer = c->sceneObject().layer();
-    if (layer != c->layer_) {
-      c->layer_ = layer;
-      RemoveFromBullet(*c->object_, false);
-      AddToBullet(*c->object_, layer, false);
-    }
+  // Syncing moves no transform, so nothing joins the lists while they are walked.
+  for (Collider* c : movedColliders_) {
+    c->syncSlot_ = -1;
+    SyncCollider(*c);
   }
-  for (Rigidbody* rb : bodies_) {
-    if (!rb->inBullet_) continue;
-    const std::uint64_t stamp = rb->transform().changeStamp();
-    if (stamp != rb->stamp_) {
-      rb->stamp_ = stamp;
-      const btTransform pose = engine::PoseOf(rb->transform());
-      rb->motion_->setWorldTransform(pose);
-      rb->body_->setWorldTransform(pose);
-      // A kinematic body keeps its old pose as the start of the move, so it pushes what it meets.
-      if (!rb->isKinematic_) rb->body_->setInterpolationWorldTransform(pose);
-      world_->updateSingleAabb(rb->body_.get());
-    }
-    const int layer = rb->sceneObject().layer();
-    if (layer != rb->layer_) {
-      rb->layer_ = layer;
-      RemoveFromBullet(*rb->body_, true);
-      AddToBullet(*rb->body_, layer, true);
-    }
+  movedColliders_.clear();
+  for (Rigidbody* rb : movedBodies_) {
+    rb->syncSlot_ = -1;
+    SyncBody(*rb);
   }
+  movedBodies_.clear();
 }
 
 void PhysicsWorld::Step() {
@@ -467,8 +591,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part) co
 void PhysicsWorld::FindContacts() {
   next_.clear();
   btManifoldArray& manifolds = *manifolds_;
-  for (Collider* c : colliders_) {
-    if (!c->isTrigger || !c->object_) continue;
+  for (Collider* c : paired_) {
     auto* ghost = static_cast<btPairCachingGhostObject*>(c->object_.get());
     btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {

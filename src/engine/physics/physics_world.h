@@ -3,7 +3,9 @@
 // which dynamic bodies move their transforms and trigger reports go out. Created at the first use
 // per runtime and owned by the runtime, which ends it after the scene's objects.
 // Structural changes (colliders or bodies added) apply before the next step or query; removals apply
-// at once, never from inside Bullet.
+// at once, never from inside Bullet. Colliders and bodies watch their transforms, so a flush syncs only
+// what moved, was re-parented or changed layer since the last one, and the trigger pass visits only
+// volumes that something overlaps: scenery at rest costs nothing per step.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/transform_watcher.h"
 #include "engine/math/vector.h"
 
 class btCollisionObject;
@@ -20,7 +23,6 @@ class btAlignedObjectArray;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
-class btGhostPairCallback;
 struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -32,6 +34,7 @@ class Collider;
 class ITriggerHandler;
 class Rigidbody;
 class Runtime;
+class SceneObject;
 namespace physics_detail {
 struct WorldAccess;
 }
@@ -77,6 +80,9 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody& rb);
   /// Kinematic, gravity or rotation settings changed.
   void BodyFlagsChanged(Rigidbody& rb);
+  /// The transform of a collider or body changed (told by its watcher).
+  void Noticed(Collider& c, TransformWatcher::Change change);
+  void Noticed(Rigidbody& rb);
 
  private:
   struct Contact {
@@ -92,6 +98,8 @@ class PhysicsWorld {
 
   // The casts (physics.cpp) query the Bullet world directly.
   friend struct physics_detail::WorldAccess;
+  // Keeps paired_ as Bullet adds and removes the pairs of volumes.
+  struct PairTracker;
 
   PhysicsWorld();
   /// The collider behind a Bullet object (and a compound part index), or nullptr.
@@ -104,6 +112,13 @@ class PhysicsWorld {
   void AddToBullet(btCollisionObject& o, int layer, bool body);
   void RemoveFromBullet(btCollisionObject& o, bool body);
   void ApplyStructure();
+  void CheckOwnersBelow(SceneObject& root);
+  void QueueSync(Collider& c);
+  void QueueOwnerCheck(Collider& c);
+  void Unqueue(Collider& c);
+  void PairsChanged(Collider& trigger, int pairs);
+  void SyncCollider(Collider& c);
+  void SyncBody(Rigidbody& rb);
   void SyncToBullet();
   void SyncFromBullet();
   void FindContacts();
@@ -114,7 +129,7 @@ class PhysicsWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btGhostPairCallback> ghostCallback_;
+  std::unique_ptr<PairTracker> ghostCallback_;
   std::unique_ptr<btOverlapFilterCallback> pairFilter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -123,16 +138,21 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   bool structureDirty_ = false;
-  // Transform::anyChangeStamp() at the last SyncToBullet.
-  std::uint64_t syncedStamp_ = ~0ull;
-  // Transform::parentingStamp() at the last SyncToBullet.
-  std::uint64_t syncedParenting_ = ~0ull;
+  // What changed since the last flush; each entry knows its slot.
+  std::vector<Collider*> movedColliders_;
+  std::vector<Rigidbody*> movedBodies_;
+  // Colliders whose owning body is to be looked for again (added, re-parented, a body came or went).
+  std::vector<Collider*> ownerChecks_;
+  // Volumes with at least one pair in the broadphase: the only ones the trigger pass visits.
+  std::vector<Collider*> paired_;
   std::vector<Contact> contacts_, next_;
   // Scratch of the contact pass, kept so that a warm step allocates nothing.
   std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> manifolds_;
   std::vector<std::pair<Report, Contact>> reports_;
   std::vector<ITriggerHandler*> handlers_;
   std::vector<Collider*> against_;
+  std::vector<Contact> gone_;
+  std::vector<Collider*> belowScratch_;
   mutable std::vector<Rigidbody*> ownerScratch_;
 };
 

@@ -31,6 +31,10 @@ void Rigidbody::OnDisable() {
   if (world_) world_->RemoveBody(*this);
 }
 
+void Rigidbody::OnTransformChange(Change) {
+  if (world_) world_->Noticed(*this);
+}
+
 void Rigidbody::ApplyFlags() {
   if (world_) world_->BodyFlagsChanged(*this);
 }

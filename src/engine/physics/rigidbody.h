@@ -8,6 +8,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/transform_watcher.h"
 #include "engine/math/vector.h"
 
 class btCompoundShape;
@@ -26,7 +27,7 @@ enum class ForceMode {
   VelocityChange,  // m/s, at once, mass ignored
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, private TransformWatcher {
  public:
   Rigidbody();
   ~Rigidbody() override;
@@ -70,6 +71,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   void ApplyFlags();
+  void OnTransformChange(Change change) override;
 
   bool isKinematic_ = false;
   PhysicsWorld* world_ = nullptr;
@@ -81,6 +83,9 @@ class Rigidbody : public Component {
   bool inBullet_ = false;
   std::uint64_t stamp_ = ~0ull;
   int layer_ = -1;
+  // Places in the world's lists of all bodies and of bodies to sync at the next flush, or -1.
+  int worldSlot_ = -1;
+  int syncSlot_ = -1;
 };
 
 }  // namespace engine

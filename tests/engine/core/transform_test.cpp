@@ -4,6 +4,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -47,6 +49,71 @@ TEST(TransformTest, ReparentKeepsOrResetsWorldPlacement) {
   // A parent cannot go under its own child.
   b->transform().SetParent(&a->transform());
   EXPECT_EQ(b->transform().parent(), nullptr);
+}
+
+// The kept world placement must follow every change above it: moves, turns and scales of any ancestor,
+// re-parenting either way, and reads in between must not freeze an old value.
+TEST(TransformTest, KeptWorldPlacementFollowsChangesAnywhereAbove) {
+  Runtime rt;
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b", a);
+  SceneObject* c = SceneObject::Create("c", b);
+  c->transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(c->transform().position(), {0, 0, 1});
+  a->transform().SetPosition({10, 0, 0});
+  ExpectNear(c->transform().position(), {10, 0, 1});
+  b->transform().SetLocalEulerAngles({0, 90, 0});
+  ExpectNear(c->transform().position(), {11, 0, 0});
+  // Two changes with no read between, then a read of the middle before the leaf.
+  a->transform().SetLocalScale({2, 2, 2});
+  a->transform().SetPosition({0, 5, 0});
+  ExpectNear(b->transform().position(), {0, 5, 0});
+  ExpectNear(c->transform().position(), {2, 5, 0});
+  ExpectNear(c->transform().lossyScale(), {2, 2, 2});
+  SceneObject* other = SceneObject::Create("other");
+  other->transform().SetPosition({0, 0, -3});
+  b->transform().SetParent(&other->transform(), false);
+  ExpectNear(c->transform().position(), {1, 0, -3});
+  other->transform().SetEulerAngles({0, 180, 0});
+  ExpectNear(c->transform().position(), {-1, 0, -3});
+  ExpectNear(c->transform().TransformPoint({0, 0, 1}), {-2, 0, -3});
+}
+
+class CountingWatcher : public TransformWatcher {
+ public:
+  void OnTransformChange(Change change) override { told.push_back(change); }
+  std::vector<Change> told;
+};
+
+TEST(TransformTest, WatchersHearOfChangesAboveOnceUntilTheyRead) {
+  using Change = TransformWatcher::Change;
+  Runtime rt;
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* leaf = SceneObject::Create("leaf", SceneObject::Create("mid", root));
+  CountingWatcher w;
+  leaf->transform().Watch(w);
+  const std::uint64_t stamp = leaf->transform().changeStamp();
+  root->transform().SetPosition({1, 0, 0});
+  root->transform().SetPosition({2, 0, 0});
+  EXPECT_EQ(w.told, (std::vector<Change>{Change::Moved}));
+  // Reading makes it current: the next change tells again, and the stamp shows both.
+  EXPECT_NE(leaf->transform().changeStamp(), stamp);
+  root->transform().SetPosition({3, 0, 0});
+  EXPECT_EQ(w.told.size(), 2u);
+  // Re-parenting and layers tell even a watcher that has not read since.
+  SceneObject* other = SceneObject::Create("other");
+  leaf->transform().parent()->SetParent(&other->transform());
+  leaf->SetLayer(5);
+  EXPECT_EQ(w.told, (std::vector<Change>{Change::Moved, Change::Moved, Change::Reparented, Change::Layer}));
+  leaf->transform().Unwatch(w);
+  leaf->transform().position();
+  other->transform().SetPosition({0, 1, 0});
+  EXPECT_EQ(w.told.size(), 4u);
+  // A transform that ends first lets its watchers go.
+  CountingWatcher late;
+  other->transform().Watch(late);
+  SceneObject::DestroyImmediate(other);
+  EXPECT_EQ(late.watched(), nullptr);
 }
 
 TEST(TransformTest, EulerRoundTrip) {

@@ -70,6 +70,35 @@ TEST_F(CastFixture, ColliderMovedByCodeIsHitWhereItNowIs) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u, hit));
 }
 
+// Only what moved is synced before a cast, so a collider must count as moved when any parent moves.
+TEST_F(PhysicsFixture, MovingAParentMovesItsChildrenCollidersBeforeTheNextCast) {
+  engine::SceneObject* rig = engine::SceneObject::Create("rig");
+  engine::SceneObject* arm = engine::SceneObject::Create("arm", rig);
+  engine::SceneObject* hand = engine::SceneObject::Create("hand", arm);
+  hand->transform().SetLocalPosition({0, 0, 5});
+  hand->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  rig->transform().SetPosition({0, 0, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  // Turned away by the middle link, without a read of the hand between.
+  arm->transform().SetLocalEulerAngles({0, 90, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {1, 0, 0}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  // Moved under a kinematic body, it becomes a part of it and goes where the body goes.
+  engine::Rigidbody* body = Ball("body", {0, 20, 0}, /*kinematic=*/true);
+  hand->transform().SetParent(&body->transform(), false);
+  body->transform().SetPosition({0, 20, 10});
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.collider->attachedRigidbody(), body);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 20, 15 + 3}, {0, 0, -1}, 100, Physics::kAllLayers, hit));
+  EXPECT_EQ(&hit.collider->sceneObject(), hand);
+}
+
 TEST_F(PhysicsFixture, CastReportsChildColliderOfBodyAndScale) {
   engine::SceneObject* body = engine::SceneObject::Create("body");
   body->transform().SetPosition({0, 0, 5});

@@ -102,6 +102,20 @@ TEST_F(TriggerFixture, ChildColliderReportsToBodyObjectToo) {
   EXPECT_EQ(Take(), (Log{"zone enter foot", "foot enter zone", "rider enter zone"}));
 }
 
+TEST_F(TriggerFixture, VolumeCarriedByAMovedParentReportsWhereItNowIs) {
+  engine::SceneObject* rig = engine::SceneObject::Create("rig");
+  zone->transform().SetParent(&rig->transform(), true);
+  MoveBall({0, 0.5f, 20});
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+  rig->transform().SetPosition({0, 0, 20});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"zone enter ball", "ball enter zone"}));
+  rig->transform().SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"zone exit ball", "ball exit zone"}));
+}
+
 TEST_F(PhysicsFixture, StaticColliderInsideStaticTriggerReportsNothing) {
   engine::BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2});
   zone->isTrigger = true;
