@@ -19,4 +19,10 @@ void MeshRenderer::OnDisable() {
   if (owner_) static_cast<Renderer*>(owner_)->Remove(*this);
 }
 
+void MeshRenderer::OnTransformChange(Change change) {
+  if (change == Change::Layer || movedSinceBatched_ || listed_ != Listed::Static || !owner_) return;
+  movedSinceBatched_ = true;
+  static_cast<Renderer*>(owner_)->StaticMoved(*this);
+}
+
 }  // namespace engine

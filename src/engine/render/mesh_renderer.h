@@ -7,12 +7,13 @@
 #include "engine/assets/asset_ref.h"
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/transform_watcher.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformWatcher {
  public:
   /// Resource path of a Material; empty draws plain white, a missing one magenta (logged once).
   AssetRef<Material> material;
@@ -35,11 +36,15 @@ class MeshRenderer : public Component {
  private:
   friend class Renderer;
   friend class MeshPass;
+  friend class StaticBatches;
+  // Batched static ones watch their transform, so a move is found without polling every one.
+  void OnTransformChange(Change change) override;
   // The renderer's bookkeeping: which list holds this one and where.
   enum class Listed : std::uint8_t { None, Pending, Moving, Static };
   Listed listed_ = Listed::None;
   int slot_ = -1;
   void* owner_ = nullptr;
+  bool movedSinceBatched_ = false;
 };
 
 }  // namespace engine

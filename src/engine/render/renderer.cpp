@@ -98,6 +98,8 @@ void Renderer::Add(MeshRenderer& r) {
 
 void Renderer::Remove(MeshRenderer& r) { gpu_->meshes.Remove(r); }
 
+void Renderer::StaticMoved(MeshRenderer& r) { gpu_->meshes.StaticMoved(r); }
+
 void Renderer::SetUiBuilders(ScreenUiBuilder screen, WorldUiBuilder world) {
   screenUi_ = std::move(screen);
   worldUi_ = std::move(world);

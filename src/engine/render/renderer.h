@@ -59,6 +59,8 @@ class Renderer {
   // For MeshRenderer.
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
+  /// A batched static renderer's transform changed.
+  void StaticMoved(MeshRenderer& r);
 
  private:
   // The passes and every GL object (renderer.cpp): GL's types stay inside the engine.

@@ -37,6 +37,7 @@ class MeshPass {
 
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
+  void StaticMoved(MeshRenderer& r) { statics_.NoteMoved(r); }
   /// Unhooks every renderer (the pass is going away before them).
   void DetachAll();
 

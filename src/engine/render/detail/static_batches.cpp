@@ -29,7 +29,8 @@ int StaticBatches::Add(MeshRenderer& r) {
     index = static_cast<int>(batches_.size()) - 1;
   }
   Batch& b = *batches_[static_cast<std::size_t>(index)];
-  b.members.push_back({&r, 0, false});
+  b.members.push_back({&r, false});
+  r.transform().Watch(r);
   b.dirty = anyDirty_ = true;
   return index;
 }
@@ -38,6 +39,7 @@ void StaticBatches::Remove(MeshRenderer& r, int batch) {
   if (batch < 0 || static_cast<std::size_t>(batch) >= batches_.size()) return;
   Batch& b = *batches_[static_cast<std::size_t>(batch)];
   std::erase_if(b.members, [&r](const Member& m) { return m.renderer == &r; });
+  Forget(r);
   b.dirty = anyDirty_ = true;
 }
 
@@ -78,7 +80,8 @@ void StaticBatches::Rebuild(Batch& b, MeshLibrary& meshes) {
   scratch_.indices.clear();
   for (Member& m : b.members) {
     const Transform& t = m.renderer->transform();
-    m.stamp = t.changeStamp();
+    // Moves before the build count as placement.
+    m.renderer->movedSinceBatched_ = false;
     const MeshFilter* filter = m.renderer->GetComponent<MeshFilter>();
     if (!filter) continue;
     const Matrix4 world = WorldMatrix(t);
@@ -109,22 +112,27 @@ void StaticBatches::Rebuild(Batch& b, MeshLibrary& meshes) {
   b.bounds = scratch_.bounds;
   b.triangles = static_cast<std::uint32_t>(scratch_.indices.size() / 3);
   b.mesh.Upload(scratch_);
-  // Stamps are re-read at build, so moves from before it count as placement, not as moves.
-  checkedStamp_ = ~0ull;
 }
 
 void StaticBatches::ReportMoves() {
-  const std::uint64_t now = Transform::anyChangeStamp();
-  if (now == checkedStamp_) return;
-  checkedStamp_ = now;
-  for (auto& b : batches_) {
-    for (Member& m : b->members) {
-      if (m.reportedMove || m.renderer->transform().changeStamp() == m.stamp) continue;
+  for (MeshRenderer* r : moved_) {
+    // Rebuilt since: the batch shows it where it now is.
+    if (!r->movedSinceBatched_ || r->slot_ < 0 || static_cast<std::size_t>(r->slot_) >= batches_.size())
+      continue;
+    for (Member& m : batches_[static_cast<std::size_t>(r->slot_)]->members) {
+      if (m.renderer != r || m.reportedMove) continue;
       m.reportedMove = true;
-      Log::Warning("MeshRenderer on '" + m.renderer->name() +
+      Log::Warning("MeshRenderer on '" + r->name() +
                    "' is static: it moved after it was batched and is still drawn where it was");
     }
   }
+  moved_.clear();
+}
+
+void StaticBatches::Forget(MeshRenderer& r) {
+  if (Transform* t = r.watched()) t->Unwatch(r);
+  if (r.movedSinceBatched_) std::erase(moved_, &r);
+  r.movedSinceBatched_ = false;
 }
 
 }  // namespace engine

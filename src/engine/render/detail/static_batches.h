@@ -24,7 +24,6 @@ class StaticBatches {
  public:
   struct Member {
     MeshRenderer* renderer = nullptr;
-    std::uint64_t stamp = 0;
     bool reportedMove = false;
   };
   struct Batch {
@@ -48,16 +47,20 @@ class StaticBatches {
   void Update(MeshLibrary& meshes);
   /// Every batch must be uploaded again (a new GL context).
   void MarkAllDirty();
+  /// A member's transform changed since its batch was built (its watcher says so).
+  void NoteMoved(MeshRenderer& r) { moved_.push_back(&r); }
   const std::vector<std::unique_ptr<Batch>>& batches() const { return batches_; }
 
  private:
   void Rebuild(Batch& b, MeshLibrary& meshes);
   void ReportMoves();
+  void Forget(MeshRenderer& r);
 
   std::vector<std::unique_ptr<Batch>> batches_;
   MeshData scratch_;
   bool anyDirty_ = false;
-  std::uint64_t checkedStamp_ = ~0ull;
+  // Members moved since their batch was built, to be checked at the next update.
+  std::vector<MeshRenderer*> moved_;
 };
 
 }  // namespace engine
