@@ -46,9 +46,17 @@ struct PairFilter : btOverlapFilterCallback {
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
     const bool volumeA = btGhostObject::upcast(oa) != nullptr, volumeB = btGhostObject::upcast(ob) != nullptr;
-    if (!volumeA && !volumeB) return true;
+    // Solids touch only where one side is simulated: kinematic bodies and scenery never push each
+    // other, and Bullet would still test every such pair on every step (a moving platform over the
+    // road, a crate resting on scenery).
+    if (!volumeA && !volumeB) return Simulated(oa) || Simulated(ob);
     if (volumeA && volumeB) return false;
     return Moves(volumeA ? oa : ob) || Moves(volumeA ? ob : oa);
+  }
+  static bool Simulated(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return false;
+    if (o->getUserIndex() != kBodyObject) return true;  // not ours: keep
+    return !o->isStaticOrKinematicObject();
   }
   // A rigid body, or a volume carried by one; static scenery and free volumes do not.
   static bool Moves(const btCollisionObject* o) {
@@ -514,7 +522,14 @@ void PhysicsWorld::SyncCollider(Collider& c) {
       c.object_->setCollisionShape(c.shape_.get());
     }
     c.object_->setWorldTransform(PoseOf(c));
-    world_->updateSingleAabb(c.object_.get());
+    // A coin or sphere spinning in place keeps its box: leaving the broadphase alone keeps it out of
+    // Bullet's set of moving proxies, which is tested against the whole world every step.
+    btVector3 low, high;
+    c.object_->getCollisionShape()->getAabb(c.object_->getWorldTransform(), low, high);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
+    if (!proxy || !(proxy->m_aabbMin == low - margin) || !(proxy->m_aabbMax == high + margin))
+      world_->updateSingleAabb(c.object_.get());
   }
   const int layer = c.sceneObject().layer();
   if (layer != c.layer_) {

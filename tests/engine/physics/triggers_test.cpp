@@ -116,6 +116,19 @@ TEST_F(TriggerFixture, VolumeCarriedByAMovedParentReportsWhereItNowIs) {
   EXPECT_EQ(Take(), (Log{"zone exit ball", "ball exit zone"}));
 }
 
+// A turn alone keeps the position; the volume's box in the broadphase must still follow it.
+TEST_F(TriggerFixture, TurningALongVolumeReachesWhatItNowCovers) {
+  zone->size = {0.5f, 0.5f, 8};
+  zone->SetEnabled(false);
+  zone->SetEnabled(true);
+  MoveBall({3, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+  zone->transform().SetEulerAngles({0, 90, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Log{"zone enter ball", "ball enter zone"}));
+}
+
 TEST_F(PhysicsFixture, StaticColliderInsideStaticTriggerReportsNothing) {
   engine::BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2});
   zone->isTrigger = true;
