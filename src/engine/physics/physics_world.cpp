@@ -407,7 +407,32 @@ void PhysicsWorld::AddToBullet(btCollisionObject& o, int layer, bool body) {
   }
 }
 
+void PhysicsWorld::WakeAround(const btCollisionObject& o) {
+  const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (sleepers_ > 0 && proxy) wakeBoxes_.emplace_back(FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+}
+
+void PhysicsWorld::WakeTouched() {
+  if (wakeBoxes_.empty()) return;
+  for (Rigidbody* rb : bodies_) {
+    if (sleepers_ == 0) break;
+    btRigidBody& b = *rb->body_;
+    const btBroadphaseProxy* proxy = b.getBroadphaseHandle();
+    if (!rb->inBullet_ || rb->isKinematic_ || b.isActive() || !proxy) continue;
+    for (const auto& [low, high] : wakeBoxes_) {
+      if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, ToBt(low), ToBt(high))) {
+        b.activate(true);
+        --sleepers_;
+        break;
+      }
+    }
+  }
+  wakeBoxes_.clear();
+}
+
 void PhysicsWorld::RemoveFromBullet(btCollisionObject& o, bool body) {
+  // What rested on it must not stay asleep in the air.
+  WakeAround(o);
   if (body) {
     world_->removeRigidBody(static_cast<btRigidBody*>(&o));
   } else {
@@ -478,7 +503,12 @@ void PhysicsWorld::ApplyBodyFlags(Rigidbody& rb) {
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.setGravity(btVector3(0, 0, 0));
   }
-  b.forceActivationState(DISABLE_DEACTIVATION);
+  if (rb.isKinematic_) {
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.forceActivationState(ACTIVE_TAG);
+    b.activate(true);
+  }
 }
 
 // --- stepping -------------------------------------------------------------------------------------
@@ -521,6 +551,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
       c.shape_->setUserPointer(&c);
       c.object_->setCollisionShape(c.shape_.get());
     }
+    // Bodies resting on scenery that moves wake where it was and where it now is.
+    if (!c.isTrigger) WakeAround(*c.object_);
     c.object_->setWorldTransform(PoseOf(c));
     // A coin or sphere spinning in place keeps its box: leaving the broadphase alone keeps it out of
     // Bullet's set of moving proxies, which is tested against the whole world every step.
@@ -528,8 +560,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     c.object_->getCollisionShape()->getAabb(c.object_->getWorldTransform(), low, high);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
-    if (!proxy || !(proxy->m_aabbMin == low - margin) || !(proxy->m_aabbMax == high + margin))
+    if (!proxy || !(proxy->m_aabbMin == low - margin) || !(proxy->m_aabbMax == high + margin)) {
       world_->updateSingleAabb(c.object_.get());
+      if (!c.isTrigger) WakeAround(*c.object_);
+    }
   }
   const int layer = c.sceneObject().layer();
   if (layer != c.layer_) {
@@ -548,7 +582,10 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     rb.motion_->setWorldTransform(pose);
     rb.body_->setWorldTransform(pose);
     // A kinematic body keeps its old pose as the start of the move, so it pushes what it meets.
-    if (!rb.isKinematic_) rb.body_->setInterpolationWorldTransform(pose);
+    if (!rb.isKinematic_) {
+      rb.body_->setInterpolationWorldTransform(pose);
+      rb.body_->activate(true);
+    }
     world_->updateSingleAabb(rb.body_.get());
   }
   const int layer = rb.sceneObject().layer();
@@ -575,6 +612,7 @@ void PhysicsWorld::SyncToBullet() {
 
 void PhysicsWorld::Step() {
   Flush();
+  WakeTouched();
   const float dt = Time::fixedDeltaTime();
   world_->stepSimulation(dt, 0, dt);
   SyncFromBullet();
@@ -584,8 +622,14 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::StepBulletOnly(float dt) { world_->stepSimulation(dt, 0, dt); }
 
 void PhysicsWorld::SyncFromBullet() {
+  sleepers_ = 0;
   for (Rigidbody* rb : bodies_) {
     if (!rb->inBullet_ || rb->isKinematic_) continue;
+    // A sleeping body did not move.
+    if (!rb->body_->isActive()) {
+      ++sleepers_;
+      continue;
+    }
     const btTransform& pose = rb->body_->getWorldTransform();
     rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     rb->stamp_ = rb->transform().changeStamp();

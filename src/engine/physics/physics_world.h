@@ -111,6 +111,9 @@ class PhysicsWorld {
   void ApplyBodyFlags(Rigidbody& rb);
   void AddToBullet(btCollisionObject& o, int layer, bool body);
   void RemoveFromBullet(btCollisionObject& o, bool body);
+  /// Sleeping bodies touching the object's broadphase box are to wake before the next step.
+  void WakeAround(const btCollisionObject& o);
+  void WakeTouched();
   void ApplyStructure();
   void CheckOwnersBelow(SceneObject& root);
   void QueueSync(Collider& c);
@@ -145,6 +148,11 @@ class PhysicsWorld {
   std::vector<Collider*> ownerChecks_;
   // Volumes with at least one pair in the broadphase: the only ones the trigger pass visits.
   std::vector<Collider*> paired_;
+  // Dynamic bodies asleep after the last step (fewer once some woke), and the boxes of scenery that
+  // went or moved since, around which they wake: kept until the step, so tearing a world down costs
+  // nothing here.
+  int sleepers_ = 0;
+  std::vector<std::pair<Vector3, Vector3>> wakeBoxes_;
   std::vector<Contact> contacts_, next_;
   // Scratch of the contact pass, kept so that a warm step allocates nothing.
   std::unique_ptr<btAlignedObjectArray<btPersistentManifold*>> manifolds_;

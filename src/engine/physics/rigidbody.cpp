@@ -57,18 +57,25 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 
 Vector3 Rigidbody::velocity() const { return FromBt(body_->getLinearVelocity()); }
 
+// A body at rest sleeps in Bullet; whatever code asks of it wakes it (a request that changes nothing
+// does not, so a body told to stay still each step may still fall asleep).
 void Rigidbody::SetVelocity(Vector3 v) {
-  if (!isKinematic_) body_->setLinearVelocity(ToBt(v));
+  if (isKinematic_ || body_->getLinearVelocity() == ToBt(v)) return;
+  body_->setLinearVelocity(ToBt(v));
+  body_->activate(true);
 }
 
 Vector3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
-  if (!isKinematic_) body_->setAngularVelocity(ToBt(w));
+  if (isKinematic_ || body_->getAngularVelocity() == ToBt(w)) return;
+  body_->setAngularVelocity(ToBt(w));
+  body_->activate(true);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (isKinematic_) return;
+  if (isKinematic_ || (force.x == 0 && force.y == 0 && force.z == 0)) return;
+  body_->activate(true);
   const float m = mass > 0 ? mass : 1.0f;
   switch (mode) {
     case ForceMode::Force:

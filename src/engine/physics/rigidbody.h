@@ -1,7 +1,9 @@
 #pragma once
 // A simulated body made of the colliders on its object and its children (those with no nearer
-// Rigidbody). Dynamic bodies move their transform after each step and never fall asleep; kinematic
-// bodies follow their transform. A transform moved by code moves the body at the next step.
+// Rigidbody). Dynamic bodies move their transform after each step and fall asleep after resting a
+// while (then they cost nothing per step); a velocity, force or move from code, a body hitting them, or
+// scenery under them going or moving wakes them. Kinematic bodies follow their transform and never
+// sleep. A transform moved by code moves the body at the next step.
 #include <cstdint>
 #include <memory>
 #include <vector>

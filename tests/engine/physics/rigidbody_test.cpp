@@ -143,5 +143,35 @@ TEST_F(PhysicsFixture, ColliderReparentedUnderBodyMovesWithIt) {
   ExpectNear(crate->transform().position(), {1, 5, 0}, 0.01f);
 }
 
+// A body at rest costs nothing per step (its transform is left alone), and everything that should
+// move it again still does: a velocity from code, a move from code, the ground under it going.
+TEST_F(PhysicsFixture, RestingBodySleepsAndWakesWhenAskedOrWhenItsGroundGoes) {
+  engine::BoxCollider* ground = Box("ground", {0, 0, 0}, {10, 1, 10});
+  engine::Rigidbody* ball = Ball("ball", {0, 1.5f, 0});
+  auto asleep = [&] {
+    const std::uint64_t stamp = ball->transform().changeStamp();
+    Steps(8);
+    return ball->transform().changeStamp() == stamp;
+  };
+  Steps(64 * 4);
+  ASSERT_TRUE(asleep());
+  EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+
+  ball->SetVelocity({0, 3, 0});
+  Steps(8);
+  EXPECT_GT(ball->transform().position().y, 1.2f);
+  Steps(64 * 4);
+  ASSERT_TRUE(asleep());
+  ball->transform().SetPosition({2, 1.5f, 0});
+  Steps(8);
+  EXPECT_LT(ball->transform().position().y, 1.45f);
+  Steps(64 * 4);
+  ASSERT_TRUE(asleep());
+
+  ground->SetEnabled(false);
+  Steps(32);
+  EXPECT_LT(ball->transform().position().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace physics_test
