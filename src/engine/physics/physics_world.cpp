@@ -270,6 +270,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     c->owner_ = nullptr;
     QueueOwnerCheck(*c);
   }
+  if (rb.inBullet_ && !rb.isKinematic_ && !rb.body_->isActive() && sleepers_ > 0) --sleepers_;
   if (rb.inBullet_) RemoveFromBullet(*rb.body_, true);
   rb.inBullet_ = false;
   rb.parts_.clear();
@@ -414,18 +415,21 @@ void PhysicsWorld::WakeAround(const btCollisionObject& o) {
 
 void PhysicsWorld::WakeTouched() {
   if (wakeBoxes_.empty()) return;
-  for (Rigidbody* rb : bodies_) {
-    if (sleepers_ == 0) break;
-    btRigidBody& b = *rb->body_;
-    const btBroadphaseProxy* proxy = b.getBroadphaseHandle();
-    if (!rb->inBullet_ || rb->isKinematic_ || b.isActive() || !proxy) continue;
-    for (const auto& [low, high] : wakeBoxes_) {
-      if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, ToBt(low), ToBt(high))) {
-        b.activate(true);
-        --sleepers_;
-        break;
+  struct Waker : btBroadphaseAabbCallback {
+    int& sleepers;
+    explicit Waker(int& s) : sleepers(s) {}
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject() && !o->isActive()) {
+        o->activate(true);
+        --sleepers;
       }
+      return true;
     }
+  } waker{sleepers_};
+  for (const auto& [low, high] : wakeBoxes_) {
+    if (sleepers_ <= 0) break;
+    broadphase_->aabbTest(ToBt(low), ToBt(high), waker);
   }
   wakeBoxes_.clear();
 }
