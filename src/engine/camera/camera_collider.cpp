@@ -17,6 +17,7 @@ Vector3 CameraCollider::Resolve(Vector3 from, Vector3 wanted, float deltaTime) {
   const Vector3 direction = way / length;
   float allowed = length;
   RaycastHit hit;
+  ++casts_;
   if (Physics::SphereCast(from, radius, direction, length, collideAgainst, hit)) {
     allowed = std::max(0.0f, hit.distance);
     obstructed_ = true;

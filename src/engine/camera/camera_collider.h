@@ -3,6 +3,8 @@
 // wanted position against `collideAgainst`, and the camera stops where the sphere first touches. The
 // camera comes in at once and eases back out over `damping` seconds once the way is clear. Disable the
 // component to let the camera pass through everything.
+#include <cstdint>
+
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
@@ -23,6 +25,8 @@ class CameraCollider : public Component {
   Vector3 Resolve(Vector3 from, Vector3 wanted, float deltaTime);
   /// Whether the last Resolve found something in the way.
   bool obstructed() const { return obstructed_; }
+  /// Sphere casts made so far (benchmarks and tests weigh the collision by it).
+  std::uint64_t casts() const { return casts_; }
   /// The next Resolve starts without easing.
   void ResetHistory() { hasDistance_ = false; }
 
@@ -38,6 +42,7 @@ class CameraCollider : public Component {
   float distance_ = 0;
   bool hasDistance_ = false;
   bool obstructed_ = false;
+  std::uint64_t casts_ = 0;
 };
 
 }  // namespace engine
