@@ -41,12 +41,12 @@ void VirtualCamera::ResetDamping() {
 }
 
 void VirtualCamera::UpdateState(float deltaTime) {
-  Vector3 position = transform().position();
-  Quaternion rotation = transform().rotation();
+  // Each transform's pose is read in one walk of its parents, and only what is used.
+  Vector3 position, point, scale;
+  Quaternion rotation;
   const Transform* target = follow.Get();
   if (target) {
-    rotation = target->rotation();
-    const Vector3 point = target->position();
+    target->GetWorldPose(point, rotation, scale);
     tracked_ = tracking_ ? body.Track(tracked_, point, rotation, deltaTime) : point;
     tracking_ = true;
     const Vector3 shoulder = body.Shoulder(tracked_, rotation);
@@ -55,10 +55,11 @@ void VirtualCamera::UpdateState(float deltaTime) {
     if (collider && collider->isActiveAndEnabled())
       position = collider->Resolve(shoulder, position, deltaTime);
   } else {
+    transform().GetWorldPose(position, rotation, scale);
     tracking_ = false;
   }
   if (const Transform* aim = lookAt.Get()) {
-    const Vector3 towards = aim->position() - position;
+    const Vector3 towards = (aim == target ? point : aim->position()) - position;
     // A camera sitting on its aim point keeps the rotation it has.
     if (towards.SqrMagnitude() > 1e-8f) rotation = Quaternion::LookRotation(towards, Vector3::Up());
   }

@@ -1,6 +1,8 @@
 #include "engine/camera/virtual_camera.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "camera_fixture.h"
 #include "engine/math/mathf.h"
@@ -126,7 +128,8 @@ TEST_F(CollisionFixture, CameraComesInAtOnceAndEasesBackOut) {
 
   wall->SetEnabled(true);
   wall->transform().SetPosition({0, 0, -2});
-  cam->UpdateState(kStep);
+  // Camera and target stand still: the wall is seen an update late at most.
+  for (int i = 0; i <= engine::CameraCollider::kMaxReuses; ++i) cam->UpdateState(kStep);
   EXPECT_NEAR(cam->state().position.z, -1.7f, 1e-3f);
   EXPECT_TRUE(collider->obstructed());
 
@@ -138,6 +141,107 @@ TEST_F(CollisionFixture, CameraComesInAtOnceAndEasesBackOut) {
   EXPECT_FALSE(collider->obstructed());
   for (int i = 0; i < 200; ++i) cam->UpdateState(kStep);
   EXPECT_NEAR(cam->state().position.z, -6, 1e-3f);
+}
+
+TEST_F(CollisionFixture, AtRestTheLastCastAnswersEverySecondUpdate) {
+  collider->collideAgainst = engine::LayerMask::Of({3});
+  struct Case {
+    const char* what;
+    bool wall;
+    Vector3 step;  // the target's move per update
+    float turn;    // and its turn, degrees of yaw
+    int casts;     // in 10 updates
+    float z;       // where the camera ends along the line
+  };
+  for (const Case& c : {
+           Case{"still, clear", false, {}, 0, 5, -6},
+           Case{"still, wall in the way", true, {}, 0, 5, -2.7f},
+           Case{"moving 2 cm an update", true, {0.02f, 0, 0}, 0, 10, -2.7f},
+           Case{"turning 0.2 degree an update", false, {}, 0.2f, 10, -6},
+       }) {
+    SCOPED_TRACE(c.what);
+    wall->SetEnabled(c.wall);
+    target->SetPositionAndRotation({}, {});
+    cam->ResetDamping();
+    const std::uint64_t before = collider->casts();
+    for (int i = 0; i < 10; ++i) {
+      target->SetPositionAndRotation(target->position() + c.step,
+                                     engine::Quaternion::Euler(0, c.turn * static_cast<float>(i), 0));
+      cam->UpdateState(kStep);
+    }
+    EXPECT_EQ(collider->casts() - before, static_cast<std::uint64_t>(c.casts));
+    const Vector3 line = cam->state().position - target->position();
+    EXPECT_NEAR(Vector3::Dot(line, target->forward()), c.z, 1e-3f);
+    EXPECT_EQ(collider->obstructed(), c.wall);
+  }
+}
+
+TEST_F(CollisionFixture, TheWallInTheWayIsWatchedEveryUpdate) {
+  collider->collideAgainst = engine::LayerMask::Of({3});
+  struct Case {
+    const char* what;
+    void (*change)(engine::BoxCollider&);
+    float z;  // after the next update
+  };
+  for (const Case& c : {
+           Case{"moves closer",
+                [](engine::BoxCollider& w) {
+                  w.transform().SetPosition({0, 0, -2});
+                },
+                -1.7f},
+           Case{"turns",
+                [](engine::BoxCollider& w) {
+                  w.transform().SetEulerAngles({0, 45, 0});
+                },
+                -2.58f},
+           // Easing back out from -2.7.
+           Case{"is disabled", [](engine::BoxCollider& w) { w.SetEnabled(false); }, -2.9f},
+       }) {
+    SCOPED_TRACE(c.what);
+    wall->SetEnabled(true);
+    wall->transform().SetPositionAndRotation({0, 0, -3}, {});
+    cam->ResetDamping();
+    cam->UpdateState(kStep);  // a cast, so the next update would keep its answer
+    ASSERT_NEAR(cam->state().position.z, -2.7f, 1e-3f);
+    c.change(*wall);
+    cam->UpdateState(kStep);
+    EXPECT_NEAR(cam->state().position.z, c.z, 0.01f);
+  }
+}
+
+TEST_F(CollisionFixture, ABlockerThatAppearsWhileBothStandStillIsCaughtAFrameLateAtMost) {
+  collider->collideAgainst = engine::LayerMask::Of({3});
+  MainCamera(0);
+  struct Case {
+    const char* what;
+    bool enabledBefore;
+    void (*appear)(engine::BoxCollider&);
+  };
+  for (const Case& c : {
+           Case{"slides in", true,
+                [](engine::BoxCollider& w) {
+                  w.transform().SetPosition({0, 0, -3});
+                }},
+           Case{"is enabled where it stands", false,
+                [](engine::BoxCollider& w) {
+                  w.transform().SetPosition({0, 0, -3});
+                  w.SetEnabled(true);
+                }},
+       }) {
+    // Whichever update of the pair it comes in.
+    for (int settle = 3; settle <= 4; ++settle) {
+      SCOPED_TRACE(std::string(c.what) + ", after " + std::to_string(settle) + " frames");
+      wall->transform().SetPosition({10, 0, -3});
+      wall->SetEnabled(c.enabledBefore);
+      cam->ResetDamping();
+      Frames(settle);
+      ASSERT_NEAR(camera->transform().position().z, -6, 1e-3f);
+      c.appear(*wall);
+      Frames(1 + engine::CameraCollider::kMaxReuses);
+      EXPECT_NEAR(camera->transform().position().z, -2.7f, 1e-3f);
+      EXPECT_TRUE(collider->obstructed());
+    }
+  }
 }
 
 }  // namespace
