@@ -23,24 +23,26 @@ class RotationDriver final : public TweenDriver {
 
  private:
   enum class Kind { Slerp, EulerFast, Beyond360, LocalAdd, WorldAdd, Look };
-  RotationDriver(QuaternionPort port, Kind kind) : port_(std::move(port)), kind_(kind) {}
+  RotationDriver(QuaternionPort port, Kind kind) : kind_(kind), port_(std::move(port)) {}
   void PrepareTurns();
   /// `halfRadians`: half the turn made per unit of progress; `local`: about the start's own axes.
   void PrepareAxisTurn(Vector3 axis, float halfRadians, bool local);
   Quaternion AxisTurnAt(float k);
 
-  QuaternionPort port_;
+  // What a spin reads every frame first, the port's id among it.
   Kind kind_;
-  Quaternion startQ_{}, endQ_{};
-  Vector3 euler_{};       // end angles (EulerFast, Beyond360) or added angles (LocalAdd, WorldAdd)
-  Vector3 startEuler_{};  // Beyond360
-  Vector3 lookTarget_{}, lookUp_{};
-  QuaternionArc arc_;  // slerp kinds: startQ_ to endQ_
+  bool axisTurn_ = false;
+  Quaternion startQ_{};
   // A turn about one axis, as startQ_ * cos + across_ * sin of the half-angle: the added turn of
   // LocalAdd and WorldAdd when it is about a single axis, and the slerp kinds' Incremental passes.
   Quaternion across_{};
   SteadyTurn turn_;
-  bool axisTurn_ = false;
+  QuaternionPort port_;
+  Quaternion endQ_{};
+  QuaternionArc arc_;     // slerp kinds: startQ_ to endQ_
+  Vector3 euler_{};       // end angles (EulerFast, Beyond360) or added angles (LocalAdd, WorldAdd)
+  Vector3 startEuler_{};  // Beyond360
+  Vector3 lookTarget_{}, lookUp_{};
 };
 
 }  // namespace engine::detail
