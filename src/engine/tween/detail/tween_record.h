@@ -47,7 +47,9 @@ struct alignas(64) TweenRecord {
   float duration = 0;  // one pass, seconds
   float delay = 0;
   float delayElapsed = 0;
+  int memoPass = 0;     // the pass holding memoPosition, as PassOf gives it
   double position = 0;  // delay excluded, passes included
+  double memoPosition = std::numeric_limits<double>::quiet_NaN();  // NaN: no memo
   InstanceId target = 0;
   std::unique_ptr<TweenDriver> driver;
   std::shared_ptr<const EaseCurve> curve;
