@@ -121,6 +121,30 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+QuaternionArc::QuaternionArc(Quaternion a, Quaternion b) : a_(a), b_(b) {
+  float cosTheta = Quaternion::Dot(a, b);
+  if (cosTheta < 0) {
+    b_ = {-b.x, -b.y, -b.z, -b.w};
+    cosTheta = -cosTheta;
+  }
+  nearlyEqual_ = cosTheta > 0.9995f;
+  if (!nearlyEqual_) {
+    theta_ = std::acos(cosTheta);
+    sinTheta_ = std::sin(theta_);
+  }
+}
+
+Quaternion QuaternionArc::At(float t) const {
+  const Quaternion a = a_, b = b_;
+  if (nearlyEqual_) {
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
+        .Normalized();
+  }
+  const float wa = std::sin((1 - t) * theta_) / sinTheta_, wb = std::sin(t * theta_) / sinTheta_;
+  return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
   return SlerpUnclamped(a, b, mathf::Clamp01(t));
 }

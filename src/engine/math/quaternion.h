@@ -39,4 +39,18 @@ struct Quaternion {
   constexpr bool operator==(const Quaternion&) const = default;
 };
 
+/// Quaternion::SlerpUnclamped(a, b, t) bit for bit, with what depends only on a and b worked out once,
+/// for a rotation wanted at many t (a tween's every frame).
+class QuaternionArc {
+ public:
+  QuaternionArc() = default;
+  QuaternionArc(Quaternion a, Quaternion b);
+  Quaternion At(float t) const;
+
+ private:
+  Quaternion a_{}, b_{};
+  float theta_ = 0, sinTheta_ = 0;
+  bool nearlyEqual_ = true;  // interpolated straight and normalised
+};
+
 }  // namespace engine

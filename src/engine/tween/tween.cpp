@@ -54,6 +54,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   }
   r->loops = count;
   r->loopType = type;
+  r->memoPosition = std::numeric_limits<double>::quiet_NaN();  // passes depend on the loop count
   return *this;
 }
 

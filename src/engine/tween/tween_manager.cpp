@@ -57,9 +57,7 @@ TweenManager* TweenManager::BySerial(std::uint32_t serial) {
   return nullptr;
 }
 
-TweenManager::TweenManager(Runtime& runtime) : runtime_(&runtime), serial_(g_nextSerial++) {
-  running_.reserve(256);
-}
+TweenManager::TweenManager(Runtime& runtime) : runtime_(&runtime), serial_(g_nextSerial++) {}
 
 TweenManager::~TweenManager() = default;
 
@@ -75,7 +73,15 @@ detail::TweenRecord& TweenManager::Allocate(detail::TweenKind kind, float durati
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+    if (used_ == chunks_.size() * kChunk) {
+      chunks_.push_back(std::make_unique<Chunk>());
+      // Room for every slot in both lists now, so recycling records never grows them: otherwise
+      // the first update to end more tweens at once than any before (yo-yo turns, stage starts)
+      // would allocate.
+      const std::size_t slots = chunks_.size() * kChunk;
+      freeSlots_.reserve(slots);
+      running_.reserve(slots);
+    }
     slot = used_++;
   }
   detail::TweenRecord& r = At(slot);

@@ -128,7 +128,8 @@ void TweenManager::SeekForward(TweenRecord& r, double to) {
   }
   to = std::min(to, r.total());
   double local;
-  int pass = PassOf(r, r.position, &local);
+  // Where the last step left off is usually where this one starts: its pass is known.
+  int pass = r.position == r.memoPosition ? r.memoPass : PassOf(r, r.position, &local);
   const int target = PassOf(r, to, &local);
   if (target - pass > kMaxPassesPerStep) pass = target - 1;
   while (pass < target) {
@@ -140,6 +141,8 @@ void TweenManager::SeekForward(TweenRecord& r, double to) {
     if (r.killed) return;
   }
   r.position = to;
+  r.memoPosition = to;
+  r.memoPass = target;
   ApplyPass(r, target, local);
   if (r.killed) return;
   if (!r.endless() && to >= r.total()) {

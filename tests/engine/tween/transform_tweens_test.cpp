@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -52,6 +57,70 @@ TEST_F(TransformTweenTest, IncrementalRotationKeepsTurning) {
       .SetLoops(-1, LoopType::Incremental);
   Run(2.5f);
   EXPECT_NEAR(t->localEulerAngles().y, 225, 0.01f);
+}
+
+// A turn of `degrees` about a unit axis, worked out in double.
+Quaternion TurnAbout(Vector3 axis, double degrees) {
+  const double half = degrees * 3.14159265358979323846 / 360.0;
+  const auto s = static_cast<float>(std::sin(half));
+  return {axis.x * s, axis.y * s, axis.z * s, static_cast<float>(std::cos(half))};
+}
+
+// Spins step their rotation on from the last frame's; over a long run of uneven frames every frame
+// must still stand where the closed form of its elapsed time puts it, within a few float roundings
+// (more as the angle grows, since progress itself is a float).
+TEST_F(TransformTweenTest, SpinsStayOnTheirClosedFormOverALongRun) {
+  const Quaternion tilt = Quaternion::Euler(20, 35, -10);
+  struct Spin {
+    const char* name;
+    Transform* transform;
+    Vector3 axis;
+    bool ownAxes;
+    Quaternion start;
+    std::function<double(double)> degrees;  // of seconds played
+  };
+  std::vector<Spin> spins;
+  Transform* coin = NewTransform("coin");
+  coin->SetLocalRotation(tilt);
+  Tweens::LocalRotate(coin, Vector3{0, 360, 0}, 1.6f, RotateMode::LocalAxisAdd)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Restart);
+  spins.push_back({"own axis", coin, Vector3::Up(), true, tilt,
+                   [](double s) { return 360.0 * std::fmod(s, 1.6) / 1.6; }});
+  Transform* wheel = NewTransform("wheel");
+  wheel->SetLocalRotation(tilt);
+  Tweens::LocalRotate(wheel, Vector3{0, 0, -720}, 3, RotateMode::WorldAxisAdd)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Restart);
+  spins.push_back({"world axis", wheel, Vector3::Forward(), false, tilt,
+                   [](double s) { return -720.0 * std::fmod(s, 3.0) / 3.0; }});
+  Transform* dial = NewTransform("dial");
+  Tweens::LocalRotate(dial, Quaternion::Euler(0, 0, 50), 0.7f)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Incremental);
+  spins.push_back({"incremental", dial, Vector3::Forward(), false, Quaternion::Identity(),
+                   [](double s) { return 50.0 * s / 0.7; }});
+
+  double played = 0;
+  for (int frame = 0; frame < 10000; ++frame) {
+    const float step = frame % 31 == 0 ? 0.05f : (frame % 7 == 0 ? 1.0f / 45 : 1.0f / 60);
+    rt.Frame(step);
+    played += step;
+    for (const Spin& spin : spins) {
+      const double degrees = spin.degrees(played);
+      const Quaternion turn = TurnAbout(spin.axis, degrees);
+      Quaternion e = spin.ownAxes ? spin.start * turn : turn * spin.start;
+      const Quaternion q = spin.transform->localRotation();
+      if (Quaternion::Dot(q, e) < 0) e = {-e.x, -e.y, -e.z, -e.w};
+      const float off =
+          std::max({std::fabs(q.x - e.x), std::fabs(q.y - e.y), std::fabs(q.z - e.z), std::fabs(q.w - e.w)});
+      const double allowed = 8e-6 + 2.4e-7 * std::fabs(degrees) * 3.14159265358979323846 / 360.0;
+      if (off > allowed) {
+        ADD_FAILURE() << spin.name << " is " << off << " off after " << played << " s";
+        return;
+      }
+    }
+  }
 }
 
 TEST_F(TransformTweenTest, ScaleUniformAndPerAxis) {

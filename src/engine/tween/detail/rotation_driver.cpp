@@ -59,7 +59,7 @@ bool RotationDriver::Capture(CaptureFlags flags) {
       }
       startQ_ = flags.from ? target : current;
       endQ_ = flags.from ? current : target;
-      PrepareIncrements();
+      PrepareTurns();
       return true;
     }
     case Kind::Beyond360: {
@@ -70,7 +70,7 @@ bool RotationDriver::Capture(CaptureFlags flags) {
       return true;
     }
     case Kind::LocalAdd:
-    case Kind::WorldAdd:
+    case Kind::WorldAdd: {
       // The angles are a turn by nature; From starts turned and turns back.
       if (flags.from) {
         startQ_ = kind_ == Kind::LocalAdd ? current * Quaternion::Euler(euler_)
@@ -79,18 +79,46 @@ bool RotationDriver::Capture(CaptureFlags flags) {
       } else {
         startQ_ = current;
       }
+      // Turns about one axis (spinning coins and icons) need no Euler composition per frame.
+      const int turned = (euler_.x != 0) + (euler_.y != 0) + (euler_.z != 0);
+      if (turned == 0) {
+        PrepareAxisTurn(Vector3::Up(), 0, true);  // no turn at all
+      } else if (turned == 1) {
+        const Vector3 axis =
+            euler_.x != 0 ? Vector3::Right() : (euler_.y != 0 ? Vector3::Up() : Vector3::Forward());
+        const float degrees = euler_.x + euler_.y + euler_.z;
+        PrepareAxisTurn(axis, degrees * mathf::kDeg2Rad * 0.5f, kind_ == Kind::LocalAdd);
+      }
       return true;
+    }
   }
   return true;
 }
 
-void RotationDriver::PrepareIncrements() {
+void RotationDriver::PrepareAxisTurn(Vector3 axis, float halfRadians, bool local) {
+  const Quaternion pure{axis.x, axis.y, axis.z, 0};
+  across_ = local ? startQ_ * pure : pure * startQ_;
+  turn_.Reset(halfRadians);
+  axisTurn_ = true;
+}
+
+Quaternion RotationDriver::AxisTurnAt(float k) {
+  float c, s;
+  turn_.At(k, &c, &s);
+  const Quaternion& p = startQ_;
+  const Quaternion& q = across_;
+  return {p.x * c + q.x * s, p.y * c + q.y * s, p.z * c + q.z * s, p.w * c + q.w * s};
+}
+
+void RotationDriver::PrepareTurns() {
   Quaternion delta = (endQ_ * Quaternion::Inverse(startQ_)).Normalized();
   if (delta.w < 0) delta = {-delta.x, -delta.y, -delta.z, -delta.w};
   const float w = std::clamp(delta.w, -1.0f, 1.0f);
-  deltaAngle_ = 2.0f * std::acos(w) * mathf::kRad2Deg;
   const float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
-  deltaAxis_ = s > 1e-6f ? Vector3{delta.x / s, delta.y / s, delta.z / s} : Vector3::Up();
+  const Vector3 axis =
+      s > 1e-6f ? Vector3{delta.x / s, delta.y / s, delta.z / s}.Normalized() : Vector3::Up();
+  PrepareAxisTurn(axis, std::acos(w), false);  // the whole turn, for Incremental passes
+  arc_ = QuaternionArc(startQ_, endQ_);
 }
 
 bool RotationDriver::Apply(float t, int increments, WaypointSink&) {
@@ -101,19 +129,19 @@ bool RotationDriver::Apply(float t, int increments, WaypointSink&) {
     case Kind::EulerFast:
     case Kind::Look:
       if (increments == 0) {
-        value = t == 1.0f ? endQ_ : Quaternion::SlerpUnclamped(startQ_, endQ_, t);
+        value = t == 1.0f ? endQ_ : arc_.At(t);
       } else {
-        value = Quaternion::AngleAxis(deltaAngle_ * k, deltaAxis_) * startQ_;
+        value = AxisTurnAt(k);
       }
       break;
     case Kind::Beyond360:
       value = Quaternion::Euler(startEuler_ + (euler_ - startEuler_) * k);
       break;
     case Kind::LocalAdd:
-      value = startQ_ * Quaternion::Euler(euler_ * k);
+      value = axisTurn_ ? AxisTurnAt(k) : startQ_ * Quaternion::Euler(euler_ * k);
       break;
     case Kind::WorldAdd:
-      value = Quaternion::Euler(euler_ * k) * startQ_;
+      value = axisTurn_ ? AxisTurnAt(k) : Quaternion::Euler(euler_ * k) * startQ_;
       break;
   }
   return port_.Write(value);

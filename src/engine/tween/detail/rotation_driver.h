@@ -2,6 +2,7 @@
 // Drives a rotation: a slerp toward an end rotation, a turn through Euler angles, an added turn
 // about local or world axes, or a turn to face a point.
 #include "engine/tween/detail/ports.h"
+#include "engine/tween/detail/steady_turn.h"
 #include "engine/tween/detail/tween_driver.h"
 #include "engine/tween/rotate_mode.h"
 
@@ -22,17 +23,26 @@ class RotationDriver final : public TweenDriver {
 
  private:
   enum class Kind { Slerp, EulerFast, Beyond360, LocalAdd, WorldAdd, Look };
-  RotationDriver(QuaternionPort port, Kind kind) : port_(std::move(port)), kind_(kind) {}
-  void PrepareIncrements();
+  RotationDriver(QuaternionPort port, Kind kind) : kind_(kind), port_(std::move(port)) {}
+  void PrepareTurns();
+  /// `halfRadians`: half the turn made per unit of progress; `local`: about the start's own axes.
+  void PrepareAxisTurn(Vector3 axis, float halfRadians, bool local);
+  Quaternion AxisTurnAt(float k);
 
-  QuaternionPort port_;
+  // What a spin reads every frame first, the port's id among it.
   Kind kind_;
-  Quaternion startQ_{}, endQ_{};
+  bool axisTurn_ = false;
+  Quaternion startQ_{};
+  // A turn about one axis, as startQ_ * cos + across_ * sin of the half-angle: the added turn of
+  // LocalAdd and WorldAdd when it is about a single axis, and the slerp kinds' Incremental passes.
+  Quaternion across_{};
+  SteadyTurn turn_;
+  QuaternionPort port_;
+  Quaternion endQ_{};
+  QuaternionArc arc_;     // slerp kinds: startQ_ to endQ_
   Vector3 euler_{};       // end angles (EulerFast, Beyond360) or added angles (LocalAdd, WorldAdd)
   Vector3 startEuler_{};  // Beyond360
   Vector3 lookTarget_{}, lookUp_{};
-  Vector3 deltaAxis_{0, 1, 0};  // slerp kinds: the whole turn as an axis and angle, for increments
-  float deltaAngle_ = 0;
 };
 
 }  // namespace engine::detail

@@ -28,49 +28,44 @@ struct SequenceChild {
   double start;  // seconds from the start of the sequence's timeline
 };
 
-struct TweenRecord {
-  // Identity.
+struct alignas(64) TweenRecord {
+  // What every update reads comes first, in the record's first two cache lines.
   std::uint32_t slot = 0;
   std::uint32_t generation = 1;
-  bool inUse = false;
+  std::uint32_t parent = kNoSlot;
   TweenKind kind = TweenKind::Interval;
-
-  // State.
+  bool inUse = false;
   bool killed = false;
   bool started = false;
   bool complete = false;
   bool paused = false;
-  bool queued = false;  // in the manager's list of top-level records
-
-  // Settings.
   bool realTime = false;
-  bool relative = false;
-  bool from = false;
-  bool speedBased = false;
-  Ease ease = kDefaultEase;
+  bool queued = false;  // in the manager's list of top-level records
   LoopType loopType = LoopType::Restart;
+  Ease ease = kDefaultEase;
   int loops = 1;       // -1: endless
   float duration = 0;  // one pass, seconds
   float delay = 0;
   float delayElapsed = 0;
-  std::shared_ptr<const EaseCurve> curve;
-
-  // Timeline.
+  int memoPass = 0;     // the pass holding memoPosition, as PassOf gives it
   double position = 0;  // delay excluded, passes included
-  double cursor = 0;    // sequences: where the children were last moved to, within a pass
-  std::uint32_t parent = kNoSlot;
-
-  // Links.
+  double memoPosition = std::numeric_limits<double>::quiet_NaN();  // NaN: no memo
   InstanceId target = 0;
+  std::unique_ptr<TweenDriver> driver;
+  std::shared_ptr<const EaseCurve> curve;
+  std::function<void()> onUpdate;
+
+  // Read when starting, looping or controlled.
+  bool relative = false;
+  bool from = false;
+  bool speedBased = false;
   bool hasIntId = false;
+  double cursor = 0;  // sequences: where the children were last moved to, within a pass
   std::int64_t intId = 0;
   std::string stringId;
-
-  std::unique_ptr<TweenDriver> driver;
   std::vector<SequenceChild> children;
   double lastInsert = 0;  // sequences: start of the last Append, Join or Insert
-
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+  std::function<void()> onStart, onStepComplete, onComplete;
   std::function<void(int)> onWaypoint;
 
   bool endless() const { return loops < 0; }
