@@ -7,7 +7,8 @@
 // Beside it, in the same run, on the same Bullet world and the same crowd: the raw cost, Bullet's
 // stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
 // crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
-// frame). /0 is the same ride without opponents: the difference is what the bots cost.
+// frame; a warm frame that allocates fails the run). /0 is the same ride without opponents: the difference is
+// what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
@@ -111,11 +112,15 @@ void BM_BotsFrame(benchmark::State& state) {
   long allocations = 0;
   for (auto _ : state) {
     const int joinsBefore = joins;
-    const long before = bench_support::Allocations();
-    const double t0 = ThreadSeconds();
-    scene.rt->Frame(kFrame);
-    const double t1 = ThreadSeconds();
-    const long made = bench_support::Allocations() - before;
+    long made = 0;
+    double t0 = 0, t1 = 0;
+    {
+      bench_support::WarmFrame warm;
+      t0 = ThreadSeconds();
+      scene.rt->Frame(kFrame);
+      t1 = ThreadSeconds();
+      made = warm.Made();
+    }
     allocations += made;
     if (joins == joinsBefore) {
       quietAllocations += made;
@@ -141,8 +146,11 @@ void BM_BotsFrame(benchmark::State& state) {
   state.counters["bulletMicros"] = bulletRaw / n * 1e6;
   state.counters["crowdMicros"] = crowdRaw / n * 1e6;
   state.counters["ratio"] = frames / (bulletRaw + crowdRaw);
-  state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
-  if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+  if (!scene.errors.empty()) {
+    state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+    return;
+  }
+  bench_support::ReportAllocations(state, allocations, n);
 }
 
 BENCHMARK(BM_BotsFrame)->Arg(0)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
