@@ -202,6 +202,8 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
   co_await InnerLoad(world);
 
   co_await engine::WaitRealSeconds(0.5f);
+  // Recast has had the pause to build on its worker; installing the mesh is quick.
+  FinishNavigation(currentWorld_.Get() ? currentWorld_->sceneObject().name() : world->Name);
   if (showGUI) OnShowLoadScreen.Invoke(false);
   const bool entered = !checkPoints_.empty();
   if (!entered) {
@@ -287,16 +289,21 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
     Step();
   }
 
-  // Every stage's part is in place: the opponents' mesh is built from the colliders as they are now.
-  BuildNavigation(loaded ? loaded->sceneObject().name() : world->Name);
+  // Every stage's part is in place: the opponents' mesh is built from the colliders as they are now, on
+  // a worker (a Recast build is tens of milliseconds, too long for a frame) until the load's last pause
+  // is over.
+  if (engine::Runtime* runtime = engine::Runtime::Current())
+    engine::NavigationWorld::Of(*runtime).BeginRebuild();
   co_await engine::WaitRealSeconds(0.1f);
   engine::Log::Info("Loaded world: " + (loaded ? loaded->sceneObject().name() : world->Name));
 }
 
-void StageManagerS::BuildNavigation(const std::string& worldName) {
+void StageManagerS::FinishNavigation(const std::string& worldName) {
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime) return;
-  const engine::NavigationBuildReport report = engine::NavigationWorld::Of(*runtime).Rebuild();
+  engine::NavigationWorld& navigation = engine::NavigationWorld::Of(*runtime);
+  if (!navigation.RebuildPending()) return;
+  const engine::NavigationBuildReport report = navigation.FinishRebuild();
   if (!report.built) {
     engine::Log::Error("StageManagerS: no navigation mesh for \"" + worldName + "\" (" + report.error +
                        "); the world has no opponents");
