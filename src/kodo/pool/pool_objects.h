@@ -2,11 +2,14 @@
 // The pool registry: queues of parked objects keyed by pool name, first in first out, unbounded,
 // never removed. Its own scene object (created on first use, surviving scene loads) is the parent of
 // every parked object. Entries are held by id, so an object the engine destroyed reads as gone.
-#include <deque>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -15,9 +18,39 @@
 
 namespace KodoExtension {
 
+/// First in, first out over a ring that keeps its storage: once a pool has held its most, parking and
+/// spawning allocate nothing (a deque frees and allocates a block every few dozen turns).
+class PoolQueue {
+ public:
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  const engine::Ref<RecyclableObject>& front() const { return slots_[head_]; }
+  void pop_front() {
+    slots_[head_] = nullptr;
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+  }
+  void push_back(engine::Ref<RecyclableObject> object) {
+    if (count_ == slots_.size()) Grow();
+    slots_[(head_ + count_) % slots_.size()] = object;
+    ++count_;
+  }
+
+ private:
+  void Grow() {
+    std::vector<engine::Ref<RecyclableObject>> bigger(slots_.empty() ? 8 : 2 * slots_.size());
+    for (std::size_t i = 0; i < count_; ++i) bigger[i] = slots_[(head_ + i) % slots_.size()];
+    slots_.swap(bigger);
+    head_ = 0;
+  }
+  std::vector<engine::Ref<RecyclableObject>> slots_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
 class PoolObjects : public AutoInstantiateSingletonKodo<PoolObjects> {
  public:
-  using Queue = std::deque<engine::Ref<RecyclableObject>>;
+  using Queue = PoolQueue;
 
   /// An object for `tmpl` (a template prototype's component or a live object), its placement left as
   /// it is: a reused object stays under the registry, a fresh copy lies at the scene root. Null when
@@ -67,7 +100,19 @@ class PoolObjects : public AutoInstantiateSingletonKodo<PoolObjects> {
   /// The queue of a name, or nullptr when nothing was ever recycled into it.
   const Queue* FindQueue(const std::string& poolName) const;
 
+  /// Fills tmpl's queue ahead of need, at load: makes copies (created and enabled as a fresh spawn is,
+  /// then parked) until `parked` wait in it, at most `most` in this call. Returns how many it made; 0
+  /// once the queue holds enough, or for a null or uncopyable template (logged).
+  int Prepare(const RecyclableObject* tmpl, std::size_t parked, int most = 1 << 30);
+  /// Prepare for each (template, parked) pair, spread over frames a few copies at a time and round by
+  /// round, so that every pool has its first copies early. Templates are prototypes of the resource
+  /// cache, which outlives the routine.
+  void PrepareInTurn(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools);
+  /// Copies PrepareInTurn makes per frame: a rider's model is a few dozen objects.
+  static constexpr int kPreparedPerFrame = 2;
+
  private:
+  engine::Routine PrepareEach(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools);
   static void PlaceUnder(RecyclableObject& object, engine::Transform* parent);
 
   std::unordered_map<std::string, Queue> instantiatedObjects_;
