@@ -72,20 +72,25 @@ void BM_PlayerFrameAndPhysicsTick(benchmark::State& state) {
   PlayerS& p = *course.player;
   p.SetPosition({0, 0.05f, 0}, engine::Quaternion::Identity());
   int frame = 0;
-  long allocations = 0;
-  for (auto _ : state) {
-    // A slow circle, back to the middle now and then.
+  // A slow circle, back to the middle now and then; returns the rider's own seconds.
+  auto ride = [&] {
     const float a = static_cast<float>(frame) * 0.01f;
     const engine::Vector2 stick{std::sin(a), std::cos(a)};
     if (++frame % 600 == 0) p.SetPosition({0, 0.05f, 0}, engine::Quaternion::Identity());
-    bench_support::WarmFrame warm;
     const auto start = std::chrono::steady_clock::now();
     ControlPositionJoyStick::OnChangeMoveInput.Invoke(stick);
     p.FrameTick();
     p.PhysicsTick();
     const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     course.rt.Frame(kStep);
+    return std::chrono::duration<double>(end - start).count();
+  };
+  // Warm: the first landing resolves the sound configuration, lists and pools grow.
+  for (int i = 0; i < 600; ++i) ride();
+  long allocations = 0;
+  for (auto _ : state) {
+    bench_support::WarmFrame warm;
+    state.SetIterationTime(ride());
     allocations += warm.Made();
   }
   bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));

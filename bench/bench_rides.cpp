@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -154,6 +155,9 @@ RideResult Ride(const std::string& file, bool reviveOnDeathScreen, int unlockedS
           r.worldsLoaded = worldsLoaded;
           r.tapped = queued && !tap->action;
           result.frames.push_back(r);
+          if (std::getenv("VL_RIDE_TRACE") && r.seconds > 0.0005)
+            std::fprintf(stderr, "frame %zu: %.0f us, %ld allocations, started %d\n", result.frames.size(),
+                         r.seconds * 1e6, r.allocations, r.started);
           deathScreenFrames = r.deathScreen ? deathScreenFrames + 1 : 0;
           if (reviveOnDeathScreen && !tapQueued && deathScreenFrames >= 30) {
             tapQueued = true;

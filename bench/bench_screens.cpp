@@ -65,11 +65,14 @@ void BM_OpenCloseScreen(benchmark::State& state) {
     state.SkipWithError("screen template did not load");
     return;
   }
-  // Once, so the screen is made and its storage grown: from then on an open and close allocate nothing.
-  controller.Open<KodoExtension::GUI::BasePopupGUI>();
-  for (int i = 0; i < 20; ++i) rt.Frame(kFrame);
-  controller.Close<KodoExtension::GUI::BasePopupGUI>();
-  for (int i = 0; i < 20; ++i) rt.Frame(kFrame);
+  // A few times first, so the screen is made and its storage (tween drivers too) grown: from then on an
+  // open and close allocate nothing.
+  for (int i = 0; i < 4; ++i) {
+    controller.Open<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+    controller.Close<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+  }
   long allocations = 0;
   for (auto _ : state) {
     bench_support::WarmFrame warm;

@@ -57,6 +57,11 @@ struct UiScene {
     // Settle: creation hooks, first frames, one full layout.
     rt.Frame(1.0f / 60);
     rt.Frame(1.0f / 60);
+    // One tap first: the pointer's first use makes the input devices and grows the event lists.
+    const Vector2 tap = TargetCentre();
+    es->PointerDown(0, tap);
+    es->PointerUp(0, tap);
+    rt.Frame(1.0f / 60);
     target->onClick.Subscribe([this] { ++clicks; });
   }
   ~UiScene() { Screen::Reset(); }
