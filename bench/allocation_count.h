@@ -75,7 +75,11 @@ inline void CountAllocation(std::size_t size) {
 /// VL_ALLOC_TRACE.
 class WarmFrame {
  public:
-  WarmFrame() : before_(Allocations()) { detail::g_tracing = detail::TraceLimit() > 0; }
+  /// `traced`: this one's allocations are traced under VL_ALLOC_TRACE (a benchmark that counts every
+  /// frame picks the ones worth a look).
+  explicit WarmFrame(bool traced = true) : before_(Allocations()) {
+    detail::g_tracing = traced && detail::TraceLimit() > 0;
+  }
   ~WarmFrame() { detail::g_tracing = false; }
   WarmFrame(const WarmFrame&) = delete;
   WarmFrame& operator=(const WarmFrame&) = delete;

@@ -140,7 +140,9 @@ RideResult Ride(const std::string& file, bool reviveOnDeathScreen, int unlockedS
           const bool queued = static_cast<bool>(tap->action);
           FrameRecord r;
           {
-            bench_support::WarmFrame counted;
+            // VL_ALLOC_TRACE with VL_RIDE_TRACE_FRAME=N: where frame N (counted from 1) allocates.
+            const char* traced = std::getenv("VL_RIDE_TRACE_FRAME");
+            bench_support::WarmFrame counted(traced && std::strtoull(traced, nullptr, 10) == f + 1);
             const double t0 = ThreadSeconds();
             rt.Frame(kFrame);
             r.seconds = ThreadSeconds() - t0;
@@ -155,6 +157,7 @@ RideResult Ride(const std::string& file, bool reviveOnDeathScreen, int unlockedS
           r.worldsLoaded = worldsLoaded;
           r.tapped = queued && !tap->action;
           result.frames.push_back(r);
+          // VL_RIDE_TRACE: every frame over half a millisecond, on stderr.
           if (std::getenv("VL_RIDE_TRACE") && r.seconds > 0.0005)
             std::fprintf(stderr, "frame %zu: %.0f us, %ld allocations, started %d\n", result.frames.size(),
                          r.seconds * 1e6, r.allocations, r.started);

@@ -95,13 +95,16 @@ void SkaterBotManager::PreparePools() {
   const DataManagerS* data = DataManagerS::Ins();
   if (!bots || !data || bots->maxBotNum <= 0) return;
   const auto most = static_cast<std::size_t>(bots->maxBotNum);
-  std::vector<std::pair<const KodoExtension::RecyclableObject*, std::size_t>> pools;
-  // Leaving bots stay a moment after the next ones joined.
-  if (const NPBot::ParkourBot* bot = bots->botTemplate.Get()) {
-    pools.emplace_back(bot, most + 2);
-    if (const KodoExtension::RecyclableObject* smoke = bot->smokeEffect.Get())
-      pools.emplace_back(smoke, most);
-  }
+  using Pool = KodoExtension::PoolObjects::PoolToPrepare;
+  std::vector<Pool> pools;
+  // Templates load in the preparing's own steps. Leaving bots stay a moment after the next ones joined.
+  const engine::AssetRef<NPBot::ParkourBot> bot = bots->botTemplate;
+  pools.push_back(Pool{[bot] { return bot.Get(); }, most + 2});
+  pools.push_back(Pool{[bot]() -> const KodoExtension::RecyclableObject* {
+                         const NPBot::ParkourBot* b = bot.Get();
+                         return b ? b->smokeEffect.Get() : nullptr;
+                       },
+                       most});
   // Skins and vehicles are dealt like cards, so few riders (the bots and the player) wear the same
   // one at once: twice an even share, and one more.
   auto share = [riders = most + 1](std::size_t kinds) {
@@ -109,16 +112,16 @@ void SkaterBotManager::PreparePools() {
   };
   if (const auto* skins = data->ShopSkins()) {
     for (ShopDataS* record : skins->Datas()) {
-      const auto* skin = dynamic_cast<const SkinDataS*>(record);
-      if (const CharacterModelS* model = skin ? CharacterTemplateOf(*skin, "SkaterBotManager") : nullptr)
-        pools.emplace_back(model, share(skins->Datas().size()));
+      if (const auto* skin = dynamic_cast<const SkinDataS*>(record))
+        pools.push_back(Pool{[skin] { return CharacterTemplateOf(*skin, "SkaterBotManager"); },
+                             share(skins->Datas().size())});
     }
   }
   if (const auto* bikes = data->BikeDatas()) {
     for (ShopDataS* record : bikes->Datas()) {
-      const auto* bike = dynamic_cast<const VehicleDataS*>(record);
-      if (const BikeModelS* model = bike ? VehicleTemplateOf(*bike, "SkaterBotManager") : nullptr)
-        pools.emplace_back(model, share(bikes->Datas().size()));
+      if (const auto* bike = dynamic_cast<const VehicleDataS*>(record))
+        pools.push_back(Pool{[bike] { return VehicleTemplateOf(*bike, "SkaterBotManager"); },
+                             share(bikes->Datas().size())});
     }
   }
   if (KodoExtension::PoolObjects* pool = KodoExtension::PoolObjects::Ins())

@@ -184,6 +184,8 @@ engine::Routine StageManagerS::Request(std::string path, engine::SceneObject** o
   std::shared_ptr<engine::ResourceRequest> request = engine::Resources::Get().LoadAsync(path, nullptr);
   auto done = [request] { return request->isDone; };
   co_await engine::WaitUntil(done);
+  // The template was built in this frame; its copy is made in the next, so no frame does both.
+  co_await engine::NextFrame();
   *out = dynamic_cast<engine::SceneObject*>(request->asset);
   if (!*out)
     engine::Log::Error("StageManagerS: the world resource \"" + path + "\" is missing; loading goes on");
@@ -244,9 +246,20 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
 
   if (WorldManagerS* old = currentWorld_.Get()) {
     co_await engine::NextFrame();
-    engine::SceneObject::Destroy(&old->sceneObject());
+    // Torn down a part a frame (each stage, the scenery), then the rest: a whole world at once makes
+    // one long frame.
+    const engine::Ref<engine::SceneObject> root(&old->sceneObject());
     currentWorld_ = nullptr;
     checkPoints_.clear();
+    std::vector<engine::Ref<engine::SceneObject>> parts;
+    for (const auto& child : root.Get()->children()) parts.emplace_back(child.get());
+    for (const engine::Ref<engine::SceneObject>& part : parts) {
+      if (engine::SceneObject* o = part.Get()) {
+        engine::SceneObject::Destroy(o);
+        co_await engine::NextFrame();
+      }
+    }
+    if (engine::SceneObject* o = root.Get()) engine::SceneObject::Destroy(o);
     co_await engine::WaitSeconds(0.01f);
   }
 

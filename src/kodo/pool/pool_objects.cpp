@@ -80,23 +80,33 @@ int PoolObjects::Prepare(const RecyclableObject* tmpl, std::size_t parked, int m
   return made;
 }
 
-void PoolObjects::PrepareInTurn(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools) {
+void PoolObjects::PrepareInTurn(std::vector<PoolToPrepare> pools) {
   StartRoutine(PrepareEach(std::move(pools)));
 }
 
-engine::Routine PoolObjects::PrepareEach(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools) {
+engine::Routine PoolObjects::PrepareEach(std::vector<PoolToPrepare> pools) {
   std::size_t rounds = 0;
-  for (const auto& pool : pools) rounds = std::max(rounds, pool.second);
-  int made = 0;
+  for (const PoolToPrepare& pool : pools) rounds = std::max(rounds, pool.parked);
+  std::vector<const RecyclableObject*> templates(pools.size(), nullptr);
+  // A fixed count of steps, not a time budget: a replayed ride makes the same copies on the same frames.
+  int steps = 0;
   for (std::size_t round = 1; round <= rounds; ++round) {
-    for (const auto& [tmpl, parked] : pools) {
-      if (round > parked || !tmpl) continue;
-      // A fixed count, not a time budget: a replayed ride makes the same copies on the same frames.
-      if (made >= kPreparedPerFrame) {
-        co_await engine::NextFrame();
-        made = 0;
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+      if (round > pools[i].parked) continue;
+      if (round == 1) {
+        if (steps >= kPreparedPerFrame) {
+          co_await engine::NextFrame();
+          steps = 0;
+        }
+        templates[i] = pools[i].tmpl ? pools[i].tmpl() : nullptr;
+        ++steps;
       }
-      made += Prepare(tmpl, round, 1);
+      if (!templates[i]) continue;
+      if (steps >= kPreparedPerFrame) {
+        co_await engine::NextFrame();
+        steps = 0;
+      }
+      steps += Prepare(templates[i], round, 1);
     }
   }
 }

@@ -3,6 +3,7 @@
 // never removed. Its own scene object (created on first use, surviving scene loads) is the parent of
 // every parked object. Entries are held by id, so an object the engine destroyed reads as gone.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -104,15 +105,28 @@ class PoolObjects : public AutoInstantiateSingletonKodo<PoolObjects> {
   /// then parked) until `parked` wait in it, at most `most` in this call. Returns how many it made; 0
   /// once the queue holds enough, or for a null or uncopyable template (logged).
   int Prepare(const RecyclableObject* tmpl, std::size_t parked, int most = 1 << 30);
-  /// Prepare for each (template, parked) pair, spread over frames a few copies at a time and round by
-  /// round, so that every pool has its first copies early. Templates are prototypes of the resource
-  /// cache, which outlives the routine.
-  void PrepareInTurn(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools);
-  /// Copies PrepareInTurn makes per frame: a rider's model is a few dozen objects.
+  /// A pool to fill ahead: its template, looked up when its turn comes (a template load is a step of
+  /// its own), and how many copies should wait. Templates are prototypes of the resource cache, which
+  /// outlives the preparing.
+  struct PoolToPrepare {
+    std::function<const RecyclableObject*()> tmpl;
+    std::size_t parked = 0;
+  };
+  /// Prepare for each pool, spread over frames (kPreparedPerFrame steps a frame: a template looked up
+  /// or a copy made) and round by round, so that every pool has its first copies early.
+  void PrepareInTurn(std::vector<PoolToPrepare> pools);
+  /// For a level object's pooled effect, from its creation or first-frame hook: two copies wait, so
+  /// the first time it shows copies nothing. A null effect (one the object has none of) is skipped.
+  static void PrepareEffect(const RecyclableObject* effect) {
+    if (effect) {
+      if (PoolObjects* pool = Ins()) pool->Prepare(effect, 2);
+    }
+  }
+  /// Steps PrepareInTurn takes per frame: a rider's model is a few dozen objects.
   static constexpr int kPreparedPerFrame = 2;
 
  private:
-  engine::Routine PrepareEach(std::vector<std::pair<const RecyclableObject*, std::size_t>> pools);
+  engine::Routine PrepareEach(std::vector<PoolToPrepare> pools);
   static void PlaceUnder(RecyclableObject& object, engine::Transform* parent);
 
   std::unordered_map<std::string, Queue> instantiatedObjects_;

@@ -359,8 +359,10 @@ TEST_F(PoolTest, PreparedCopiesWaitParkedAndAreSpawnedFirst) {
 TEST_F(PoolTest, PreparingInTurnMakesAFewCopiesEachFrame) {
   Coin* coin = MakeTemplate("Coin");
   Coin* gem = MakeTemplate("Gem");
-  pool().PrepareInTurn({{coin, 3}, {gem, 2}});
-  // Round by round: a coin and a gem first.
+  pool().PrepareInTurn(
+      {{[coin] { return coin; }, 3}, {[gem] { return gem; }, 2}, {[] { return nullptr; }, 4}});
+  // Two steps a frame, round by round: each template looked up (a step) and its first copy, then the
+  // second copies, then the last coin; a template that is not there is skipped after its lookup.
   auto parked = [&](const char* name) -> std::size_t {
     const PoolObjects::Queue* q = pool().FindQueue(name);
     return q ? q->size() : 0;
@@ -370,7 +372,7 @@ TEST_F(PoolTest, PreparingInTurnMakesAFewCopiesEachFrame) {
     made.push_back(parked("Coin") + parked("Gem"));
     rt.Frame(1.0f / 60);
   }
-  EXPECT_EQ(made, (std::vector<std::size_t>{2, 4, 5, 5}));
+  EXPECT_EQ(made, (std::vector<std::size_t>{1, 2, 3, 5}));
   EXPECT_EQ(parked("Coin"), 3u);
   EXPECT_EQ(parked("Gem"), 2u);
 }
