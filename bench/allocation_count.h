@@ -4,8 +4,8 @@
 // frees with free(), which matches.
 //
 // Finding an allocation: run the benchmark with VL_ALLOC_TRACE=N and the first N allocations made while
-// a WarmFrame is open are printed to stderr with their call stacks at exit (symbols need the profile
-// preset; pipe through c++filt).
+// a WarmFrame is open are printed to stderr with their call stacks at exit; tools/name_stacks.py names
+// the frames.
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -90,7 +90,8 @@ class WarmFrame {
 };
 
 /// Reports allocationsPerFrame over the timed frames, and fails the run when a warm frame allocated: it
-/// then shows the figure in an error beside the benchmark's name instead of its time.
+/// then shows the figure in an error beside the benchmark's name instead of its time. With
+/// VL_ALLOCATIONS_NO_FAIL set (to compare times with a build that allocates) the run is only labelled.
 inline void ReportAllocations(benchmark::State& state, long allocations, double frames) {
   const double perFrame = frames > 0 ? static_cast<double>(allocations) / frames : 0;
   state.counters["allocationsPerFrame"] = perFrame;
@@ -100,7 +101,11 @@ inline void ReportAllocations(benchmark::State& state, long allocations, double 
                   "allocationsPerFrame %.4g: warm frames allocated %ld times in %.0f frames "
                   "(VL_ALLOC_TRACE=N shows where)",
                   perFrame, allocations, frames);
-    state.SkipWithError(line);
+    if (std::getenv("VL_ALLOCATIONS_NO_FAIL")) {
+      state.SetLabel("ALLOCATES");
+    } else {
+      state.SkipWithError(line);
+    }
   }
 }
 }  // namespace bench_support
