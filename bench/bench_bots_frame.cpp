@@ -1,13 +1,15 @@
 // One simulation frame of play in the loaded "Neon City" with 8 opponents racing the rider: the scene's
 // frame ticks, one physics tick (the step is set to the frame, 1/60 s) with the crowd step, routines and
-// tweens, timed as this thread's CPU time. No rendering, no screens. The rider holds the stick forward
-// and is put back at the next stage when he dies, falls or has ridden six seconds; the bots run the
-// whole world (test mode), so they keep jumping links, resting and throwing runs.
+// tweens, timed as this thread's CPU time, with the coin bar opening and closing every two seconds. No
+// rendering. The rider holds the stick forward and is put back at the next stage when he dies, falls or
+// has ridden six seconds; the bots run the whole world (test mode), so they keep jumping links, resting
+// and throwing runs.
 //
 // Beside it, in the same run, on the same Bullet world and the same crowd: the raw cost, Bullet's
 // stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
-// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
-// frame). /0 is the same ride without opponents: the difference is what the bots cost.
+// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per
+// timed frame; a warm frame that allocates fails the run), the same without the frames a bot joined in.
+// /0 is the same ride without opponents: the difference is what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@
 #include "game/bot/skater_bot_manager.h"
 #include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
+#include "game/gui/currency_gui_s.h"
 #include "game/gui/play_gui_s.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/player/player_s.h"
@@ -47,12 +50,26 @@ class ForwardStick : public engine::Component {
   void FrameTick() override { ControlPositionJoyStick::OnChangeMoveInput.Invoke({0, 1}); }
 };
 
+// A screen opening and closing inside frames of the ride: the coin bar, shown for two seconds of every
+// four.
+class CoinBarBlink : public engine::Component {
+ public:
+  int frame = 0;
+  void FrameTick() override {
+    auto* screens = KodoExtension::GUI::GUIController::Ins();
+    if (frame % 240 == 0) screens->Open<CurrencyGUIS>();
+    if (frame % 240 == 120) screens->Close<CurrencyGUIS>();
+    ++frame;
+  }
+};
+
 struct BotScene : bench_scene::PlayScene {
   NPBot::ParkourBotManager* bots = nullptr;
 
   explicit BotScene(int botCount) {
     engine::Time::SetFixedDeltaTime(kFrame);
     SceneObject::Create("Stick")->AddComponent<ForwardStick>();
+    SceneObject::Create("Coin bar")->AddComponent<CoinBarBlink>();
     SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
     SceneObject* holder = SceneObject::Create("Bots");
     holder->AddComponent<NPBot::ParkourAreaManager>();
@@ -111,11 +128,15 @@ void BM_BotsFrame(benchmark::State& state) {
   long allocations = 0;
   for (auto _ : state) {
     const int joinsBefore = joins;
-    const long before = bench_support::Allocations();
-    const double t0 = ThreadSeconds();
-    scene.rt->Frame(kFrame);
-    const double t1 = ThreadSeconds();
-    const long made = bench_support::Allocations() - before;
+    long made = 0;
+    double t0 = 0, t1 = 0;
+    {
+      bench_support::WarmFrame warm;
+      t0 = ThreadSeconds();
+      scene.rt->Frame(kFrame);
+      t1 = ThreadSeconds();
+      made = warm.Made();
+    }
     allocations += made;
     if (joins == joinsBefore) {
       quietAllocations += made;
@@ -141,8 +162,11 @@ void BM_BotsFrame(benchmark::State& state) {
   state.counters["bulletMicros"] = bulletRaw / n * 1e6;
   state.counters["crowdMicros"] = crowdRaw / n * 1e6;
   state.counters["ratio"] = frames / (bulletRaw + crowdRaw);
-  state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
-  if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+  if (!scene.errors.empty()) {
+    state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+    return;
+  }
+  bench_support::ReportAllocations(state, allocations, n);
 }
 
 BENCHMARK(BM_BotsFrame)->Arg(0)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 // Frame-hook dispatch over 10,000 components, against a plain loop of virtual calls; what an empty
-// runtime costs to make and end.
+// runtime costs to make and end. The frames report allocationsPerFrame (a warm frame that allocates
+// fails the run).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,11 +25,15 @@ void BM_SceneFrameTicks(benchmark::State& state) {
   engine::Runtime rt;
   for (int i = 0; i < kCount; ++i) engine::SceneObject::Create("s")->AddComponent<Spinner>();
   rt.Frame(1.0f / 60.0f);  // first-frame hooks
+  long allocations = 0;
   for (auto _ : state) {
+    bench_support::WarmFrame warm;
     rt.scene().FrameTick();
     benchmark::ClobberMemory();
+    allocations += warm.Made();
   }
   state.SetItemsProcessed(state.iterations() * kCount);
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SceneFrameTicks)->Unit(benchmark::kMicrosecond);
 
@@ -50,7 +55,13 @@ void BM_WholeFrame(benchmark::State& state) {
   engine::Runtime rt;
   for (int i = 0; i < kCount; ++i) engine::SceneObject::Create("s")->AddComponent<Spinner>();
   rt.Frame(1.0f / 60.0f);
-  for (auto _ : state) rt.Frame(1.0f / 60.0f);
+  long allocations = 0;
+  for (auto _ : state) {
+    bench_support::WarmFrame warm;
+    rt.Frame(1.0f / 60.0f);
+    allocations += warm.Made();
+  }
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 

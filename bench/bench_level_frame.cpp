@@ -12,7 +12,7 @@
 // Between frames, outside the timing, the rider is put back to the start of the next stage when he
 // has died, fallen or ridden for six seconds, so every stage is crossed. Counters: levelObjects in
 // the dynamic parts, movingShare of timed frames in which the rider was moving, metres ridden per
-// timed frame, physics ticks per frame.
+// timed frame, physics ticks per frame, allocationsPerFrame (a warm frame that allocates fails the run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -301,12 +302,17 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
   scene.errors.clear();
 
   double moving = 0, metres = 0, ticks = 0;
+  long allocations = 0;
   for (auto _ : state) {
     const Vector3 before = player->transform().position();
     const double fixedBefore = engine::Time::fixedTime();
-    const double t0 = ThreadSeconds();
-    scene.rt->Frame(kFrame);
-    state.SetIterationTime(ThreadSeconds() - t0);
+    {
+      bench_support::WarmFrame warm;
+      const double t0 = ThreadSeconds();
+      scene.rt->Frame(kFrame);
+      state.SetIterationTime(ThreadSeconds() - t0);
+      allocations += warm.Made();
+    }
     ticks += (engine::Time::fixedTime() - fixedBefore) / kFrame;
     const Vector3 after = player->transform().position();
     if (player->IsMoving()) moving += 1;
@@ -323,7 +329,11 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
   state.counters["movingShare"] = moving / n;
   state.counters["metresPerFrame"] = metres / n;
   state.counters["physicsTicks"] = ticks / n;
-  if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+  if (!scene.errors.empty()) {
+    state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
+    return;
+  }
+  bench_support::ReportAllocations(state, allocations, n);
 }
 
 void BM_LevelFrameAuthored(benchmark::State& state) { LevelFrame(state, 0); }

@@ -34,7 +34,7 @@
 
 namespace {
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
-  bench_support::CountAllocation();
+  bench_support::CountAllocation(size);
   return std::malloc(size);
 }
 void DetourFree(void* p) { std::free(p); }

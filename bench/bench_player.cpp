@@ -1,11 +1,13 @@
 // The rider's own work per frame on a 500-collider course: his frame tick, the stick delivery and
 // his physics tick (ground cast, front ray, slope rays, velocity). The world steps between
-// iterations, outside the timing, so the rider really moves over the course.
+// iterations, outside the timing, so the rider really moves over the course. allocationsPerFrame counts
+// the rider's work and the frame around it (a warm frame that allocates fails the run).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 
+#include "allocation_count.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -70,8 +72,8 @@ void BM_PlayerFrameAndPhysicsTick(benchmark::State& state) {
   PlayerS& p = *course.player;
   p.SetPosition({0, 0.05f, 0}, engine::Quaternion::Identity());
   int frame = 0;
-  for (auto _ : state) {
-    // A slow circle, back to the middle now and then.
+  // A slow circle, back to the middle now and then; returns the rider's own seconds.
+  auto ride = [&] {
     const float a = static_cast<float>(frame) * 0.01f;
     const engine::Vector2 stick{std::sin(a), std::cos(a)};
     if (++frame % 600 == 0) p.SetPosition({0, 0.05f, 0}, engine::Quaternion::Identity());
@@ -80,9 +82,18 @@ void BM_PlayerFrameAndPhysicsTick(benchmark::State& state) {
     p.FrameTick();
     p.PhysicsTick();
     const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     course.rt.Frame(kStep);
+    return std::chrono::duration<double>(end - start).count();
+  };
+  // Warm: the first landing resolves the sound configuration, lists and pools grow.
+  for (int i = 0; i < 600; ++i) ride();
+  long allocations = 0;
+  for (auto _ : state) {
+    bench_support::WarmFrame warm;
+    state.SetIterationTime(ride());
+    allocations += warm.Made();
   }
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PlayerFrameAndPhysicsTick)->UseManualTime();
 

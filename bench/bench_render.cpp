@@ -4,7 +4,8 @@
 // calls) with the GPU drained outside the timing; BM_RenderFrameFinished includes the software
 // rasteriser finishing the frame. Counters are per frame; allocations and buffer growths are for
 // warm frames and should read 0 (bufferGrowths is the total over the timed frames); prepareMs is
-// the renderer's own CPU work before it calls GL.
+// the renderer's own CPU work before it calls GL. allocationsPerFrame counts every heap allocation of the
+// game frame and the drawing (a warm frame that allocates fails the run).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/assets/resources.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -203,8 +205,10 @@ void RenderBench(benchmark::State& state, bool finish) {
   std::uint64_t allocations = 0;
   int growths = 0;
   double prepare = 0;
+  long heapAllocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    bench_support::WarmFrame warm;
     course.Advance();
     state.ResumeTiming();
     r.RenderFrame(kWidth, kHeight);
@@ -215,6 +219,7 @@ void RenderBench(benchmark::State& state, bool finish) {
       r.Finish();
       state.ResumeTiming();
     }
+    heapAllocations += warm.Made();
     allocations += r.stats().allocations;
     growths += r.stats().bufferGrowths;
     prepare += r.stats().prepareMs;
@@ -224,6 +229,7 @@ void RenderBench(benchmark::State& state, bool finish) {
   s.bufferGrowths = growths;
   s.prepareMs = prepare / static_cast<double>(state.iterations());
   Report(state, s);
+  bench_support::ReportAllocations(state, heapAllocations, static_cast<double>(state.iterations()));
 }
 
 void BM_RenderSubmit(benchmark::State& state) { RenderBench(state, false); }

@@ -1,5 +1,6 @@
 // Opening and closing a screen of 50 widgets with 5 state animations through the controller: the
 // Open and Close calls plus one frame each, a whole animated cycle, and one frame while it animates.
+// allocationsPerFrame: once the screen has been made, a frame that allocates fails the run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "allocation_count.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -63,12 +65,24 @@ void BM_OpenCloseScreen(benchmark::State& state) {
     state.SkipWithError("screen template did not load");
     return;
   }
-  for (auto _ : state) {
+  // A few times first, so the screen is made and its storage (tween drivers too) grown: from then on an
+  // open and close allocate nothing.
+  for (int i = 0; i < 4; ++i) {
     controller.Open<KodoExtension::GUI::BasePopupGUI>();
     rt.Frame(kFrame);
     controller.Close<KodoExtension::GUI::BasePopupGUI>();
     rt.Frame(kFrame);
   }
+  long allocations = 0;
+  for (auto _ : state) {
+    bench_support::WarmFrame warm;
+    controller.Open<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+    controller.Close<KodoExtension::GUI::BasePopupGUI>();
+    rt.Frame(kFrame);
+    allocations += warm.Made();
+  }
+  bench_support::ReportAllocations(state, allocations, 2 * static_cast<double>(state.iterations()));
   engine::Log::SetStderr(true);
 }
 BENCHMARK(BM_OpenCloseScreen)->Unit(benchmark::kMicrosecond);
@@ -85,13 +99,23 @@ void BM_FullOpenCloseCycle(benchmark::State& state) {
     return;
   }
   constexpr int kFramesEachWay = 16;
+  // One cycle first makes the screen and grows storage.
+  controller.Open<KodoExtension::GUI::BasePopupGUI>();
+  for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
+  controller.Close<KodoExtension::GUI::BasePopupGUI>();
+  for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
+  long allocations = 0;
   for (auto _ : state) {
+    bench_support::WarmFrame warm;
     controller.Open<KodoExtension::GUI::BasePopupGUI>();
     for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
     controller.Close<KodoExtension::GUI::BasePopupGUI>();
     for (int i = 0; i < kFramesEachWay; ++i) rt.Frame(kFrame);
+    allocations += warm.Made();
   }
   state.counters["frames"] = 2 * kFramesEachWay;
+  bench_support::ReportAllocations(state, allocations,
+                                   2.0 * kFramesEachWay * static_cast<double>(state.iterations()));
   engine::Log::SetStderr(true);
 }
 BENCHMARK(BM_FullOpenCloseCycle)->Unit(benchmark::kMicrosecond);
@@ -107,11 +131,17 @@ void BM_FrameWhileScreenAnimates(benchmark::State& state) {
     return;
   }
   int frames = 0;
+  gui->Open();
+  for (int i = 0; i < 20; ++i) rt.Frame(kFrame);
+  long allocations = 0;
   for (auto _ : state) {
+    bench_support::WarmFrame warm;
     // A fresh show every 10 frames keeps the five tweens running throughout.
     if (frames++ % 10 == 0) gui->Open();
     rt.Frame(kFrame);
+    allocations += warm.Made();
   }
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
   engine::Log::SetStderr(true);
 }
 BENCHMARK(BM_FrameWhileScreenAnimates)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,10 @@
 // One frame of the UI model with 500 widgets: 10 grid panels of 49 image buttons in a vertical layout
 // under a scaled canvas. Per frame: the canvas's late-tick layout walk plus one tap (a pointer down and
 // up, each a hit test) on a button in the last panel, the deepest place to search. Target: <= 0.2 ms.
+// allocationsPerFrame: a warm frame that allocates fails the run.
 #include <benchmark/benchmark.h>
 
+#include "allocation_count.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -55,6 +57,11 @@ struct UiScene {
     // Settle: creation hooks, first frames, one full layout.
     rt.Frame(1.0f / 60);
     rt.Frame(1.0f / 60);
+    // One tap first: the pointer's first use makes the input devices and grows the event lists.
+    const Vector2 tap = TargetCentre();
+    es->PointerDown(0, tap);
+    es->PointerUp(0, tap);
+    rt.Frame(1.0f / 60);
     target->onClick.Subscribe([this] { ++clicks; });
   }
   ~UiScene() { Screen::Reset(); }
@@ -70,12 +77,18 @@ void BM_UiFrame500Widgets(benchmark::State& state) {
   Log::SetStderr(false);
   UiScene s;
   const Vector2 tap = s.TargetCentre();
+  long allocations = 0;
   for (auto _ : state) {
+    bench_support::WarmFrame warm;
     s.canvas->UpdateLayout();
     s.es->PointerDown(0, tap);
     s.es->PointerUp(0, tap);
+    allocations += warm.Made();
   }
-  if (s.clicks != static_cast<int>(state.iterations())) state.SkipWithError("the tap missed the button");
+  if (s.clicks != static_cast<int>(state.iterations()))
+    state.SkipWithError("the tap missed the button");
+  else
+    bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
   Log::SetStderr(true);
 }
 BENCHMARK(BM_UiFrame500Widgets)->Unit(benchmark::kMicrosecond);
@@ -85,12 +98,18 @@ void BM_UiRuntimeFrame500Widgets(benchmark::State& state) {
   Log::SetStderr(false);
   UiScene s;
   const Vector2 tap = s.TargetCentre();
+  long allocations = 0;
   for (auto _ : state) {
+    bench_support::WarmFrame warm;
     s.es->PointerDown(0, tap);
     s.es->PointerUp(0, tap);
     s.rt.Frame(1.0f / 60);
+    allocations += warm.Made();
   }
-  if (s.clicks != static_cast<int>(state.iterations())) state.SkipWithError("the tap missed the button");
+  if (s.clicks != static_cast<int>(state.iterations()))
+    state.SkipWithError("the tap missed the button");
+  else
+    bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
   Log::SetStderr(true);
 }
 BENCHMARK(BM_UiRuntimeFrame500Widgets)->Unit(benchmark::kMicrosecond);

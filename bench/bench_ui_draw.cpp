@@ -44,16 +44,14 @@ void Run(benchmark::State& state, Build build, const DrawList& list) {
   build();
   long allocations = 0;
   for (auto _ : state) {
-    const long before = bench_support::Allocations();
+    bench_support::WarmFrame warm;
     build();
-    allocations += bench_support::Allocations() - before;
+    allocations += warm.Made();
     benchmark::DoNotOptimize(list.vertices.data());
   }
   state.counters["vertices"] = static_cast<double>(list.vertices.size());
   state.counters["commands"] = static_cast<double>(list.commands.size());
-  state.counters["allocs/build"] =
-      static_cast<double>(allocations) /
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
 }
 
 void BM_ScreenDrawListPlayHud(benchmark::State& state) {

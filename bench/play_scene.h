@@ -1,8 +1,9 @@
 #pragma once
 // The play scene the level benchmarks run in: the progress store on the real catalogues, gameplay with
 // the authored player, boosters, cameras, the theme with the world floor and the deadly volume under
-// it, input; no screens, services or opponents. The catalogues are loaded when it is made; the stage
-// manager is the caller's (its first load is what some benchmarks time).
+// it, input, the screens of play prepared as the start sequence prepares them; no services or
+// opponents. The catalogues are loaded when it is made; the stage manager is the caller's (its first
+// load is what some benchmarks time).
 #include <time.h>
 
 #include <cstddef>
@@ -25,6 +26,7 @@
 #include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/gui/play_gui_s.h"
+#include "game/gui/screen_requests.h"
 #include "game/input/input_manager_s.h"
 #include "game/install.h"
 #include "game/level/triggers/trap_s.h"
@@ -105,6 +107,8 @@ struct PlayScene {
 
     // The catalogues load before any stage manager exists, so no frame of theirs is timed.
     for (int i = 0; i < 600 && !data->IsLoaded(); ++i) Frame();
+    for (const std::string& screen : ScreensOfPlay())
+      KodoExtension::GUI::GUIController::Ins()->Prepare(screen);
   }
   ~PlayScene() {
     rt.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The platform log: one line per entry, to stderr and (once opened) to a log file.
-// Embedded line breaks are escaped so that one entry is always one line.
+// Embedded line breaks are escaped so that one entry is always one line. Writing a line that has none
+// allocates nothing.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ class Log {
   /// stderr output on or off (tests turn it off to keep their output readable).
   static void SetStderr(bool on);
 
-  /// Extra receivers, for tests and tools. The id removes it again.
+  /// Extra receivers, for tests and tools, called in the order they were added. The id removes it again;
+  /// a sink may add or remove sinks (itself too) while it handles a line: one removed gets no more, one
+  /// added gets the next line.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
 };

@@ -77,11 +77,16 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* object) {
   return nullptr;
 }
 
-void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
-  std::vector<InstanceId> objects;
-  for (SceneObject* root : roots) CollectActive(*root, objects);
+void Scene::ActivateRoots(SceneObject* const* roots, std::size_t count) {
+  // Shared as a stack: a hook that activates another tree works above this call's entries and takes
+  // its own off again before returning.
+  std::vector<InstanceId>& objects = activating_;
+  const std::size_t base = objects.size();
+  for (std::size_t r = 0; r < count; ++r) CollectActive(*roots[r], objects);
+  const std::size_t end = objects.size();
   // Every creation hook of the tree runs before any enable hook.
-  for (InstanceId id : objects) {
+  for (std::size_t k = base; k < end; ++k) {
+    const InstanceId id = objects[k];
     auto* o = static_cast<SceneObject*>(Object::Find(id));
     if (!o || !o->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < o->components().size(); ++i) {
@@ -92,7 +97,8 @@ void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
       if (!Object::Find(id)) break;
     }
   }
-  for (InstanceId id : objects) {
+  for (std::size_t k = base; k < end; ++k) {
+    const InstanceId id = objects[k];
     auto* o = static_cast<SceneObject*>(Object::Find(id));
     if (!o || !o->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < o->components().size(); ++i) {
@@ -101,6 +107,7 @@ void Scene::ActivateTrees(const std::vector<SceneObject*>& roots) {
       if (!Object::Find(id) || !o->activeInHierarchy()) break;
     }
   }
+  objects.resize(base);
 }
 
 void Scene::DeactivateTree(SceneObject& root) {
@@ -157,7 +164,8 @@ void Scene::RunPendingStarts() {
   // Components enabled by a first-frame hook start in the same pass; the bound only stops a
   // component that re-creates itself from its own first-frame hook forever.
   for (int pass = 0; pass < 64 && !pendingStart_.empty(); ++pass) {
-    std::vector<InstanceId> batch;
+    std::vector<InstanceId> batch = std::move(spareStarts_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (InstanceId id : batch) {
       auto* c = static_cast<Component*>(Object::Find(id));
@@ -174,6 +182,8 @@ void Scene::RunPendingStarts() {
         if (c->tickMask_ & kTickPhysics) physics_.Add(c);
       }
     }
+    batch.clear();
+    spareStarts_ = std::move(batch);
   }
 }
 
@@ -197,11 +207,14 @@ void Scene::QueueDestroy(Object* object) {
 void Scene::FlushDestroyed() {
   // OnDestroy hooks may queue more.
   while (!destroyQueue_.empty()) {
-    std::vector<InstanceId> batch;
+    std::vector<InstanceId> batch = std::move(spareDestroys_);
+    batch.clear();
     batch.swap(destroyQueue_);
     for (InstanceId id : batch) {
       if (Object* o = Object::Find(id)) DestroyNow(o);
     }
+    batch.clear();
+    spareDestroys_ = std::move(batch);
   }
 }
 

@@ -48,8 +48,11 @@ class Scene {
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* object);
   void QueueDestroy(Object* object);
   /// Runs creation then enable hooks over a subtree that just became active in the hierarchy.
-  void ActivateTree(SceneObject& root) { ActivateTrees({&root}); }
-  void ActivateTrees(const std::vector<SceneObject*>& roots);
+  void ActivateTree(SceneObject& root) {
+    SceneObject* const one = &root;
+    ActivateRoots(&one, 1);
+  }
+  void ActivateTrees(const std::vector<SceneObject*>& roots) { ActivateRoots(roots.data(), roots.size()); }
   void DeactivateTree(SceneObject& root);
   void CreateAndEnable(Component& c);
   void Enable(Component& c);
@@ -64,6 +67,7 @@ class Scene {
     list.ForEach(hook);
     --walking_;
   }
+  void ActivateRoots(SceneObject* const* roots, std::size_t count);
   void DestroyComponentNow(Component& c);
   void DestroyObjectNow(SceneObject& o);
   void TearDown(SceneObject& o);
@@ -72,7 +76,11 @@ class Scene {
   TickList frame_{0}, late_{1}, physics_{2};
   std::vector<InstanceId> pendingStart_;
   std::vector<SceneObject*> deactivating_;
+  std::vector<InstanceId> activating_;
   std::vector<InstanceId> destroyQueue_;
+  // Storage of the last batch of starts and of destructions, kept so that a frame that enables or
+  // destroys something allocates nothing once the lists have grown.
+  std::vector<InstanceId> spareStarts_, spareDestroys_;
   int walking_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,28 @@ struct NavigationWorld::Impl {
   bool filtersFullLogged = false;
 };
 
+// A build between its halves: what was gathered from the scene, and the mesh the worker makes of it.
+struct NavigationWorld::PendingBuild {
+  std::chrono::steady_clock::time_point started;
+  float gatherMs = 0;
+  NavMeshBuildInput in;
+  // Pieces by index: the surfaces, then the links.
+  std::vector<Ref<NavMeshSurface>> surfaces;
+  std::vector<Ref<NavMeshLink>> links;
+  // Set when there is nothing to build from.
+  std::string error;
+  std::unique_ptr<NavMesh> mesh;
+  std::string buildError;
+  float recastMs = 0;
+  std::thread worker;
+
+  void Build() {
+    const auto begun = std::chrono::steady_clock::now();
+    mesh = BuildNavMesh(in, buildError);
+    recastMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  }
+};
+
 NavigationWorld& NavigationWorld::Of(Runtime& runtime) {
   if (NavigationWorld* world = runtime.navigationWorld()) return *world;
   runtime.navigation_.reset(new NavigationWorld());
@@ -199,6 +222,7 @@ NavigationWorld* NavigationWorld::Current() {
 NavigationWorld::NavigationWorld() : impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
+  if (pending_ && pending_->worker.joinable()) pending_->worker.join();
   for (NavMeshSurface* s : impl_->surfaces) s->world_ = nullptr;
   for (NavMeshLink* l : impl_->links) l->world_ = nullptr;
   for (NavMeshObstacle* o : impl_->obstacles) o->world_ = nullptr;
@@ -273,42 +297,40 @@ NavMeshLink* NavigationWorld::LinkOf(unsigned userId) const {
 // --- the mesh -------------------------------------------------------------------------------------
 
 NavigationBuildReport NavigationWorld::Rebuild() {
-  const auto started = std::chrono::steady_clock::now();
+  if (pending_) FinishRebuild();
+  pending_ = Gather();
+  if (pending_->error.empty()) pending_->Build();
+  return FinishRebuild();
+}
+
+void NavigationWorld::BeginRebuild() {
+  if (pending_) FinishRebuild();
+  pending_ = Gather();
+  // Recast reads only the gathered copy: the scene may change meanwhile.
+  if (pending_->error.empty()) pending_->worker = std::thread([build = pending_.get()] { build->Build(); });
+}
+
+std::unique_ptr<NavigationWorld::PendingBuild> NavigationWorld::Gather() {
+  auto b = std::make_unique<PendingBuild>();
+  b->started = std::chrono::steady_clock::now();
   Impl& m = *impl_;
-  NavigationBuildReport report;
-
-  // Agents keep where they stand; their paths belong to the old mesh.
-  std::vector<std::pair<NavMeshAgent*, Vector3>> placed;
-  for (NavMeshAgent* a : m.agents) {
-    a->hasDestination_ = false;
-    a->arrived_ = false;
-    if (a->index_ >= 0) {
-      placed.emplace_back(a, V(crowd_->getAgent(a->index_)->npos));
-    } else if (!a->link_.valid) {
-      placed.emplace_back(a, a->transform().position() - Vector3{0, a->baseOffset, 0});
-    }
-  }
-  Clear();
-
-  NavMeshBuildInput in;
+  NavMeshBuildInput& in = b->in;
   in.settings = m.settings;
   if (m.surfaces.empty()) {
-    report.error = "navigation: no NavMeshSurface in the scene; there is no mesh and every query fails";
-    Log::Error(report.error);
-    return report;
+    b->error = "navigation: no NavMeshSurface in the scene; there is no mesh and every query fails";
+    return b;
   }
 
   // Surfaces first, in the order they were created: the first whose volume holds a collider takes it.
   std::vector<NavMeshSurface*> surfaces;
   for (NavMeshSurface* s : m.surfaces) {
-    s->piece_ = -1;
     if (s->area < 0 || s->area >= kNavMaxAreas) {
       Log::Error("navigation: surface " + PathOf(s->sceneObject()) + " has area " + std::to_string(s->area) +
                  " (0 to 15); it is left out of the mesh");
       continue;
     }
-    s->piece_ = static_cast<int>(surfaces.size());
     surfaces.push_back(s);
+    b->surfaces.emplace_back(s);
   }
 
   std::vector<Collider*> colliders;
@@ -328,32 +350,31 @@ NavigationBuildReport NavigationWorld::Rebuild() {
     } else {
       MeshGeometry(*meshCollider, g);
     }
-    const NavMeshSurface* owner = nullptr;
-    for (const NavMeshSurface* s : surfaces) {
-      if (s->layerMask.Contains(o.layer()) && Inside(*s, g.centre)) {
-        owner = s;
+    int owner = -1;
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+      if (surfaces[i]->layerMask.Contains(o.layer()) && Inside(*surfaces[i], g.centre)) {
+        owner = static_cast<int>(i);
         break;
       }
     }
-    if (!owner) continue;
+    if (owner < 0) continue;
     const int base = static_cast<int>(in.vertices.size());
     in.vertices.insert(in.vertices.end(), g.vertices.begin(), g.vertices.end());
+    const auto area = static_cast<std::uint8_t>(surfaces[static_cast<std::size_t>(owner)]->area);
     for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-      in.triangles.push_back({base + g.indices[i], base + g.indices[i + 1], base + g.indices[i + 2],
-                              static_cast<std::uint8_t>(owner->area), owner->piece_});
+      in.triangles.push_back(
+          {base + g.indices[i], base + g.indices[i + 1], base + g.indices[i + 2], area, owner});
     }
   }
 
-  std::vector<NavMeshLink*> links;
   for (NavMeshLink* l : m.links) {
-    l->piece_ = -1;
-    const Vector3 a = l->WorldStart(), b = l->WorldEnd();
+    const Vector3 a = l->WorldStart(), e = l->WorldEnd();
     std::string problem;
     if (l->area < 0 || l->area >= kNavMaxAreas) {
       problem = "has area " + std::to_string(l->area) + " (0 to 15)";
     } else if (!(l->width > 0) || !std::isfinite(l->width)) {
       problem = "has width " + std::to_string(l->width) + " (it must be more than 0)";
-    } else if (!Finite(a) || !Finite(b)) {
+    } else if (!Finite(a) || !Finite(e)) {
       problem = "has an end that is not a finite point";
     }
     if (!problem.empty()) {
@@ -361,46 +382,76 @@ NavigationBuildReport NavigationWorld::Rebuild() {
                  "; it is left out of the mesh");
       continue;
     }
-    l->piece_ = static_cast<int>(surfaces.size() + links.size());
-    links.push_back(l);
+    const int piece = static_cast<int>(surfaces.size() + b->links.size());
+    b->links.emplace_back(l);
     // User ids start at 1: 0 is no link.
-    in.links.push_back({a, b, l->width, l->bidirectional, static_cast<std::uint8_t>(l->area), l->piece_,
-                        static_cast<unsigned>(links.size())});
-    m.builtLinks.emplace_back(l);
+    in.links.push_back({a, e, l->width, l->bidirectional, static_cast<std::uint8_t>(l->area), piece,
+                        static_cast<unsigned>(b->links.size())});
   }
 
   for (const NavMeshObstacle* o : m.obstacles) {
     if (!o->carving) continue;
-    Vector3 p, s;
+    Vector3 p, sc;
     Quaternion q;
-    o->transform().GetWorldPose(p, q, s);
-    const Vector3 half = Vector3::Scale(o->size, s) * 0.5f;
+    o->transform().GetWorldPose(p, q, sc);
+    const Vector3 half = Vector3::Scale(o->size, sc) * 0.5f;
     in.obstacles.push_back(
-        {p + q * Vector3::Scale(s, o->center), {std::abs(half.x), std::abs(half.y), std::abs(half.z)}, q});
+        {p + q * Vector3::Scale(sc, o->center), {std::abs(half.x), std::abs(half.y), std::abs(half.z)}, q});
   }
+  b->gatherMs =
+      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - b->started).count();
+  return b;
+}
 
-  std::string error;
-  const auto gathered = std::chrono::steady_clock::now();
-  mesh_ = BuildNavMesh(in, error);
-  const float recastMs =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - gathered).count();
-  if (!mesh_) {
-    m.builtLinks.clear();
-    for (NavMeshSurface* s : m.surfaces) s->piece_ = -1;
-    for (NavMeshLink* l : m.links) l->piece_ = -1;
-    report.error = "navigation: " + error;
-    Log::Error(report.error + " (" + std::to_string(surfaces.size()) + " surfaces, " +
-               std::to_string(in.triangles.size()) + " triangles)");
+NavigationBuildReport NavigationWorld::FinishRebuild() {
+  NavigationBuildReport report;
+  if (!pending_) return report;
+  std::unique_ptr<PendingBuild> b = std::move(pending_);
+  if (b->worker.joinable()) b->worker.join();
+  const auto installing = std::chrono::steady_clock::now();
+  Impl& m = *impl_;
+
+  // Agents keep where they stand; their paths belong to the old mesh.
+  std::vector<std::pair<NavMeshAgent*, Vector3>> placed;
+  for (NavMeshAgent* a : m.agents) {
+    a->hasDestination_ = false;
+    a->arrived_ = false;
+    if (a->index_ >= 0) {
+      placed.emplace_back(a, V(crowd_->getAgent(a->index_)->npos));
+    } else if (!a->link_.valid) {
+      placed.emplace_back(a, a->transform().position() - Vector3{0, a->baseOffset, 0});
+    }
+  }
+  Clear();
+  if (!b->error.empty()) {
+    report.error = b->error;
+    Log::Error(report.error);
     return report;
   }
-  for (NavMeshSurface* s : surfaces) {
-    if (!s->isActiveAndEnabled()) mesh_->SetPieceEnabled(s->piece_, false);
+
+  mesh_ = std::move(b->mesh);
+  if (!mesh_) {
+    report.error = "navigation: " + b->buildError;
+    Log::Error(report.error + " (" + std::to_string(b->surfaces.size()) + " surfaces, " +
+               std::to_string(b->in.triangles.size()) + " triangles)");
+    return report;
   }
-  for (NavMeshLink* l : links) {
-    if (!l->isActiveAndEnabled()) mesh_->SetPieceEnabled(l->piece_, false);
+  // A piece whose component went while the mesh was built starts switched off, as removing it would.
+  const std::size_t linkBase = b->surfaces.size();
+  for (std::size_t i = 0; i < b->surfaces.size(); ++i) {
+    NavMeshSurface* s = b->surfaces[i].Get();
+    if (s) s->piece_ = static_cast<int>(i);
+    if (!s || !s->isActiveAndEnabled()) mesh_->SetPieceEnabled(static_cast<int>(i), false);
   }
+  for (std::size_t i = 0; i < b->links.size(); ++i) {
+    NavMeshLink* l = b->links[i].Get();
+    if (l) l->piece_ = static_cast<int>(linkBase + i);
+    if (!l || !l->isActiveAndEnabled()) mesh_->SetPieceEnabled(static_cast<int>(linkBase + i), false);
+  }
+  m.builtLinks = b->links;
   for (int index : mesh_->UnattachedLinks()) {
-    NavMeshLink* l = links[static_cast<std::size_t>(index)];
+    NavMeshLink* l = b->links[static_cast<std::size_t>(index)].Get();
+    if (!l) continue;
     report.unattachedLinks.emplace_back(l);
     Log::Error("navigation: link " + PathOf(l->sceneObject()) + " has an end off the mesh");
   }
@@ -415,17 +466,23 @@ NavigationBuildReport NavigationWorld::Rebuild() {
 
   report.built = true;
   report.polygons = mesh_->PolygonCount();
-  report.milliseconds =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
-  char line[192];
+  // The work, not the frames between the halves: gathering, Recast (on a worker after BeginRebuild)
+  // and installing.
+  const float installMs =
+      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - installing).count();
+  report.milliseconds = b->gatherMs + b->recastMs + installMs;
+  char line[224];
   std::snprintf(line, sizeof line,
                 "navigation: mesh of %d polygons from %zu surfaces, %zu links and %zu obstacles in %.1f ms "
-                "(%.1f ms of it in Recast and Detour)",
-                report.polygons, surfaces.size(), links.size(), in.obstacles.size(),
-                static_cast<double>(report.milliseconds), static_cast<double>(recastMs));
+                "(%.1f ms of it in Recast and Detour; %.1f ms on the main thread)",
+                report.polygons, b->surfaces.size(), b->links.size(), b->in.obstacles.size(),
+                static_cast<double>(report.milliseconds), static_cast<double>(b->recastMs),
+                static_cast<double>(b->gatherMs + installMs));
   Log::Info(line);
   return report;
 }
+
+bool NavigationWorld::RebuildPending() const { return pending_ != nullptr; }
 
 void NavigationWorld::Clear() {
   for (NavMeshAgent* a : impl_->agents) TakeOut(*a);

@@ -31,6 +31,7 @@ struct NavigationBuildReport {
   /// Links with an end off the mesh (logged once each by Rebuild); no path uses them.
   std::vector<Ref<NavMeshLink>> unattachedLinks;
   int polygons = 0;
+  /// The build's work: gathering, Recast and Detour (on a worker after BeginRebuild), installing.
   float milliseconds = 0;
 };
 
@@ -52,6 +53,14 @@ class NavigationWorld {
   /// new mesh at their positions and lose their paths. With nothing to build from, the mesh is empty
   /// and every query fails. Failures and off-mesh link ends are logged, one line each.
   NavigationBuildReport Rebuild();
+  /// Rebuild in two halves, so that no frame waits for Recast: BeginRebuild gathers the geometry from the
+  /// scene as it is now (a copy) and builds the mesh on a worker thread; FinishRebuild, on a later frame,
+  /// waits for the worker if it is still running and installs the mesh and the crowd as Rebuild does.
+  /// Until then the mesh before stays in use. A Begin or Rebuild while a build is pending finishes it
+  /// first; FinishRebuild with none pending does nothing (an empty report).
+  void BeginRebuild();
+  NavigationBuildReport FinishRebuild();
+  bool RebuildPending() const;
   /// Drops the mesh (queries fail, agents stand).
   void Clear();
   /// Cell and agent sizes the next Rebuild uses.
@@ -111,7 +120,10 @@ class NavigationWorld {
   void CheckParams(NavMeshAgent& a) const;
   void BeginManualLink(NavMeshAgent& a, int index);
   struct Impl;
+  struct PendingBuild;
+  std::unique_ptr<PendingBuild> Gather();
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<PendingBuild> pending_;
   std::unique_ptr<NavMesh> mesh_;
   dtCrowd* crowd_ = nullptr;
 };

@@ -59,6 +59,8 @@ void ParticleSystem::SetRandomSeed(std::uint32_t seed) {
   starts_ = 0;
 }
 
+void ParticleSystem::OnCreate() { Prepare(); }
+
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }

@@ -118,6 +118,8 @@ class ParticleSystem : public Component {
   int particleCount() const { return count_; }
   std::span<const Particle> particles() const { return {buffer_.data(), static_cast<std::size_t>(count_)}; }
 
+  /// The buffer is sized here, at load, so the first Play allocates nothing inside a frame of play.
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void FrameTick() override;

@@ -142,7 +142,13 @@ void EventSystem::PointerDown(int fingerId, Vector2 pos) {
                  " pressed again without release; releasing it first");
     Release(*old, old->data.position, false);
   }
-  pointers_.push_back(std::make_unique<Finger>());
+  if (spareFingers_.empty()) {
+    pointers_.push_back(std::make_unique<Finger>());
+  } else {
+    pointers_.push_back(std::move(spareFingers_.back()));
+    spareFingers_.pop_back();
+    *pointers_.back() = Finger{};
+  }
   Finger& f = *pointers_.back();
   PointerEventData& d = f.data;
   d.pointerId = fingerId;
@@ -210,7 +216,12 @@ void EventSystem::Release(Finger& f, Vector2 pos, bool allowClick) {
   d.dragging = false;
   UpdateEntered(f, nullptr);
   // Found again: a handler may have pressed or released other fingers meanwhile.
-  std::erase_if(pointers_, [&](const std::unique_ptr<Finger>& p) { return p.get() == &f; });
+  for (auto it = pointers_.begin(); it != pointers_.end(); ++it) {
+    if (it->get() != &f) continue;
+    spareFingers_.push_back(std::move(*it));
+    pointers_.erase(it);
+    break;
+  }
 }
 
 void EventSystem::CancelPointers() {

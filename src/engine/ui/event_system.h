@@ -72,6 +72,8 @@ class EventSystem final : public Component {
   void UpdateEntered(Finger& f, SceneObject* hit);
 
   std::vector<std::unique_ptr<Finger>> pointers_;
+  // Released fingers, kept so a tap allocates nothing once one finger has been down.
+  std::vector<std::unique_ptr<Finger>> spareFingers_;
   Ref<SceneObject> selected_;
   bool selecting_ = false;
   std::vector<Canvas*> canvases_;

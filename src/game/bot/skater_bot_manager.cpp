@@ -1,5 +1,7 @@
 #include "game/bot/skater_bot_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
@@ -8,6 +10,9 @@
 #include "engine/navigation/navigation_world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "game/character/bike_model_s.h"
+#include "game/character/character_model_s.h"
+#include "game/character/model_templates.h"
 #include "game/datas/data_manager_s.h"
 #include "game/datas/list_shop_data.h"
 #include "game/datas/shop_data.h"
@@ -20,9 +25,11 @@
 #include "game/stage/stage_manager_s.h"
 #include "game/stage/stage_s.h"
 #include "game/stage/world_manager_s.h"
+#include "kodo/pool/pool_objects.h"
 #include "npbot/area/area_point_group.h"
 #include "npbot/area/parkour_area.h"
 #include "npbot/area/parkour_area_manager.h"
+#include "npbot/bot/parkour_bot.h"
 #include "npbot/manager/parkour_bot_manager.h"
 
 namespace {
@@ -80,6 +87,45 @@ engine::Routine SkaterBotManager::WaitDataLoaded() {
   };
   co_await engine::WaitUntil(loaded);
   UpdateProgress();
+  PreparePools();
+}
+
+void SkaterBotManager::PreparePools() {
+  const NPBot::ParkourBotManager* bots = NPBot::ParkourBotManager::Ins();
+  const DataManagerS* data = DataManagerS::Ins();
+  if (!bots || !data || bots->maxBotNum <= 0) return;
+  const auto most = static_cast<std::size_t>(bots->maxBotNum);
+  using Pool = KodoExtension::PoolObjects::PoolToPrepare;
+  std::vector<Pool> pools;
+  // Templates load in the preparing's own steps. Leaving bots stay a moment after the next ones joined.
+  const engine::AssetRef<NPBot::ParkourBot> bot = bots->botTemplate;
+  pools.push_back(Pool{[bot] { return bot.Get(); }, most + 2});
+  pools.push_back(Pool{[bot]() -> const KodoExtension::RecyclableObject* {
+                         const NPBot::ParkourBot* b = bot.Get();
+                         return b ? b->smokeEffect.Get() : nullptr;
+                       },
+                       most});
+  // Skins and vehicles are dealt like cards, so few riders (the bots and the player) wear the same
+  // one at once: twice an even share, and one more.
+  auto share = [riders = most + 1](std::size_t kinds) {
+    return kinds ? std::min(riders, 2 * ((riders + kinds - 1) / kinds) + 1) : 0;
+  };
+  if (const auto* skins = data->ShopSkins()) {
+    for (ShopDataS* record : skins->Datas()) {
+      if (const auto* skin = dynamic_cast<const SkinDataS*>(record))
+        pools.push_back(Pool{[skin] { return CharacterTemplateOf(*skin, "SkaterBotManager"); },
+                             share(skins->Datas().size())});
+    }
+  }
+  if (const auto* bikes = data->BikeDatas()) {
+    for (ShopDataS* record : bikes->Datas()) {
+      if (const auto* bike = dynamic_cast<const VehicleDataS*>(record))
+        pools.push_back(Pool{[bike] { return VehicleTemplateOf(*bike, "SkaterBotManager"); },
+                             share(bikes->Datas().size())});
+    }
+  }
+  if (KodoExtension::PoolObjects* pool = KodoExtension::PoolObjects::Ins())
+    pool->PrepareInTurn(std::move(pools));
 }
 
 void SkaterBotManager::UpdateProgress() {

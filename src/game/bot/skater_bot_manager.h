@@ -36,6 +36,9 @@ class SkaterBotManager : public KodoExtension::Singleton<SkaterBotManager> {
 
  private:
   engine::Routine WaitDataLoaded();
+  /// The riders' pools (bots, their skins and vehicles, the puff of a bot leaving) filled over the
+  /// frames after the catalogues load, so a bot joining mid-race copies nothing.
+  void PreparePools();
   void OnUnlockStage();
   void OnLoadWorldStart();
   void OnLoadWorldComplete(WorldDataS* world);

@@ -13,6 +13,8 @@
 KodoExtension::AnimationEventTrigger* CharacterAnimatorB::eventTrigger() const { return eventTrigger_.Get(); }
 
 void CharacterAnimatorB::OnCreate() {
+  // Room for every vehicle's list (a pooled rider changes vehicles mid-race): taking one copies in place.
+  exceptJumpTypes.reserve(8);
   animator_ = GetComponent<engine::Animator>();
   eventTrigger_ = GetComponent<KodoExtension::AnimationEventTrigger>();
   if (!animator_) {

@@ -31,6 +31,11 @@ void CharacterModelS::OnCreate() {
   if (!vehicleParent) vehicleParent = &transform();
 }
 
+void CharacterModelS::OnRecycled() {
+  if (BikeModelS* v = Vehicle()) v->Recycle();
+  vehicle_ = nullptr;
+}
+
 void CharacterModelS::ChangeVehicle(VehicleDataS* bike) {
   if (!bike) {
     engine::Log::Error("CharacterModelS.ChangeVehicle on " + sceneObject().name() +

@@ -29,6 +29,9 @@ class CharacterModelS : public KodoExtension::RecyclableObject {
   void ChangeVehicle(VehicleDataS* bike);
 
   void OnCreate() override;
+  /// Parked with its rider, the vehicle goes back to its own pool: no vehicle waits unused inside a
+  /// parked rider while another rider needs one.
+  void OnRecycled() override;
 
   static void Reflect(engine::TypeBuilder<CharacterModelS>& t);
 

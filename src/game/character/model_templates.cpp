@@ -14,21 +14,23 @@ namespace {
 template <class Model, class Record>
 const Model* TemplateOf(const Record& record, std::string_view kind, std::string_view component,
                         std::string_view caller) {
-  const std::string who =
-      std::string(caller) + ": " + std::string(kind) + " \"" + record.ID + "\" (" + record.path() + ")";
+  // Built only for an error: a bot dresses on every join.
+  auto who = [&] {
+    return std::string(caller) + ": " + std::string(kind) + " \"" + record.ID + "\" (" + record.path() + ")";
+  };
   if (record.ModelTemplate.empty()) {
-    engine::Log::Error(who + " has no ModelTemplate; the current model is kept");
+    engine::Log::Error(who() + " has no ModelTemplate; the current model is kept");
     return nullptr;
   }
   const engine::SceneObject* root = record.ModelTemplate.Get();
   if (!root) {
-    engine::Log::Error(who + ": its ModelTemplate \"" + record.ModelTemplate.path() +
+    engine::Log::Error(who() + ": its ModelTemplate \"" + record.ModelTemplate.path() +
                        "\" cannot be loaded; the current model is kept");
     return nullptr;
   }
   const Model* model = root->GetComponent<Model>();
   if (!model) {
-    engine::Log::Error(who + ": its ModelTemplate \"" + record.ModelTemplate.path() + "\" has no " +
+    engine::Log::Error(who() + ": its ModelTemplate \"" + record.ModelTemplate.path() + "\" has no " +
                        std::string(component) + " on its root; the current model is kept");
   }
   return model;

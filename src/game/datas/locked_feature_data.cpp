@@ -33,12 +33,29 @@ LockedFeatureData* Resolve(const engine::AssetRef<LockedFeatureData>& ref, const
 
 }  // namespace
 
-bool LockedFeatureData::IsUnlocked() const {
-  return SettingsStoreExtension::GetBool(UNLOCK_KEY(), DefaultUnlocked);
+const std::string& LockedFeatureData::Key(std::string& cache, std::string_view prefix) const {
+  const bool current = cache.size() == prefix.size() + ID.size() &&
+                       std::string_view(cache).substr(0, prefix.size()) == prefix &&
+                       std::string_view(cache).substr(prefix.size()) == ID;
+  if (!current) {
+    cache.assign(prefix);
+    cache += ID;
+  }
+  return cache;
 }
-void LockedFeatureData::SetIsUnlocked(bool value) { SettingsStoreExtension::SetBool(UNLOCK_KEY(), value); }
-bool LockedFeatureData::IsOwned() const { return SettingsStoreExtension::GetBool(OWNED_KEY(), DefaultOwned); }
-void LockedFeatureData::SetIsOwned(bool value) { SettingsStoreExtension::SetBool(OWNED_KEY(), value); }
+
+bool LockedFeatureData::IsUnlocked() const {
+  return SettingsStoreExtension::GetBool(Key(unlockKey_, "FEATURE_UNLOCKED_"), DefaultUnlocked);
+}
+void LockedFeatureData::SetIsUnlocked(bool value) {
+  SettingsStoreExtension::SetBool(Key(unlockKey_, "FEATURE_UNLOCKED_"), value);
+}
+bool LockedFeatureData::IsOwned() const {
+  return SettingsStoreExtension::GetBool(Key(ownedKey_, "FEATURE_OWNED_"), DefaultOwned);
+}
+void LockedFeatureData::SetIsOwned(bool value) {
+  SettingsStoreExtension::SetBool(Key(ownedKey_, "FEATURE_OWNED_"), value);
+}
 
 void LockedFeatureData::Unlock() {
   SetIsUnlocked(true);

@@ -1,6 +1,7 @@
 #pragma once
 // An item the player unlocks and owns. Both flags live in the settings store under keys built from the
-// ID (never cached), so every record with the same ID shares them. Owning cascades to linked items.
+// ID (never the flags cached), so every record with the same ID shares them. Owning cascades to linked
+// items.
 #include <string>
 #include <vector>
 
@@ -47,4 +48,10 @@ class LockedFeatureData : public BaseData {
   /// The base ownership steps. False when this item is already being owned further up the chain
   /// (an authored cycle): then nothing was done and the caller stops too.
   bool OwnFeature();
+
+ private:
+  // The keys as last built, rebuilt when the ID changed: checkpoints and screens ask every time, and a
+  // built key is longer than a string holds without allocating.
+  mutable std::string unlockKey_, ownedKey_;
+  const std::string& Key(std::string& cache, std::string_view prefix) const;
 };

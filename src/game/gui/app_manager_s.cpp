@@ -9,6 +9,7 @@
 #include "game/gui/currency_gui_s.h"
 #include "game/gui/name_gui.h"
 #include "game/gui/play_gui_s.h"
+#include "game/gui/screen_requests.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/stage/stage_manager_s.h"
 #include "kodo/audio/audio_manager.h"
@@ -28,6 +29,8 @@ T* AppManagerS::OpenScreen() {
 
 void AppManagerS::OnFirstFrame() {
   API::LoadingGUI* loading = OpenScreen<API::LoadingGUI>();
+  // Behind the loading screen: no screen opened during the ride then reads its template in its frame.
+  KodoExtension::GUI::GUIController::Ins()->PrepareInTurn(ScreensOfPlay());
   if (!loading) {
     // The start must not hang on a missing screen.
     StartRoutine(ContinueWithoutLoadingScreen());

@@ -1,7 +1,8 @@
 #pragma once
-// The start sequence: the loading screen until the first world is placed, then the music, the naming
-// screen on a first launch, then the player goes live with the play screen and the coin bar. The N key
-// (with a hardware keyboard) opens the naming screen at any time.
+// The start sequence: the loading screen until the first world is placed (the screens of play are
+// prepared behind it), then the music, the naming screen on a first launch, then the player goes live
+// with the play screen and the coin bar. The N key (with a hardware keyboard) opens the naming screen at
+// any time.
 #include <string>
 
 #include "engine/assets/type_registry.h"

@@ -3,9 +3,12 @@
 #include "engine/core/log.h"
 #include "game/booster/booster_manager_s.h"
 #include "game/gui/clear_stage_gui_s.h"
+#include "game/gui/currency_gui_s.h"
 #include "game/gui/gift_gui_s.h"
 #include "game/gui/load_world_gui_s.h"
+#include "game/gui/play_gui_s.h"
 #include "game/gui/restart_game_gui_s.h"
+#include "game/gui/rip_gui_s.h"
 #include "game/level/triggers/restart_trigger_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
@@ -59,4 +62,12 @@ void InstallScreenRequests() {
   CheckPointS::OnStageClearReward.Subscribe(ShowStageClear);
   BoosterManagerS::OnOfferGift.Subscribe(ShowGift);
   RestartTriggerS::OnOfferRestart.Subscribe(ShowRestart);
+}
+
+std::vector<std::string> ScreensOfPlay() {
+  using KodoExtension::GUI::SimpleClassNameOf;
+  return {SimpleClassNameOf<PlayGUIS>(),       SimpleClassNameOf<CurrencyGUIS>(),
+          SimpleClassNameOf<RipGUIS>(),        SimpleClassNameOf<ClearStageGUIS>(),
+          SimpleClassNameOf<GiftGUIS>(),       SimpleClassNameOf<LoadWorldGUIS>(),
+          SimpleClassNameOf<RestartGameGUIS>()};
 }

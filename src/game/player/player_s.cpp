@@ -134,6 +134,8 @@ void PlayerS::OnCreate() {
   home_ = transform().parent();
   onGround_ = true;
   alive_ = true;
+  // Resolved now, not on the first landing or boost: that would read the file inside a frame of play.
+  (void)soundConfigs.Get();
 }
 
 void PlayerS::SetController(RiderController* controller) {

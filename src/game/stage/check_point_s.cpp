@@ -13,6 +13,7 @@
 #include "kodo/pool/pool_objects.h"
 
 void CheckPointS::OnFirstFrame() {
+  KodoExtension::PoolObjects::PrepareEffect(particle.Get());
   OnLoadedNewWorld();
   GameplayManagerS::OnResetGame.Subscribe(this, &CheckPointS::OnLoadedNewWorld);
 }

@@ -184,6 +184,8 @@ engine::Routine StageManagerS::Request(std::string path, engine::SceneObject** o
   std::shared_ptr<engine::ResourceRequest> request = engine::Resources::Get().LoadAsync(path, nullptr);
   auto done = [request] { return request->isDone; };
   co_await engine::WaitUntil(done);
+  // The template was built in this frame; its copy is made in the next, so no frame does both.
+  co_await engine::NextFrame();
   *out = dynamic_cast<engine::SceneObject*>(request->asset);
   if (!*out)
     engine::Log::Error("StageManagerS: the world resource \"" + path + "\" is missing; loading goes on");
@@ -202,6 +204,8 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
   co_await InnerLoad(world);
 
   co_await engine::WaitRealSeconds(0.5f);
+  // Recast has had the pause to build on its worker; installing the mesh is quick.
+  FinishNavigation(currentWorld_.Get() ? currentWorld_->sceneObject().name() : world->Name);
   if (showGUI) OnShowLoadScreen.Invoke(false);
   const bool entered = !checkPoints_.empty();
   if (!entered) {
@@ -242,9 +246,20 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
 
   if (WorldManagerS* old = currentWorld_.Get()) {
     co_await engine::NextFrame();
-    engine::SceneObject::Destroy(&old->sceneObject());
+    // Torn down a part a frame (each stage, the scenery), then the rest: a whole world at once makes
+    // one long frame.
+    const engine::Ref<engine::SceneObject> root(&old->sceneObject());
     currentWorld_ = nullptr;
     checkPoints_.clear();
+    std::vector<engine::Ref<engine::SceneObject>> parts;
+    for (const auto& child : root.Get()->children()) parts.emplace_back(child.get());
+    for (const engine::Ref<engine::SceneObject>& part : parts) {
+      if (engine::SceneObject* o = part.Get()) {
+        engine::SceneObject::Destroy(o);
+        co_await engine::NextFrame();
+      }
+    }
+    if (engine::SceneObject* o = root.Get()) engine::SceneObject::Destroy(o);
     co_await engine::WaitSeconds(0.01f);
   }
 
@@ -287,16 +302,21 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
     Step();
   }
 
-  // Every stage's part is in place: the opponents' mesh is built from the colliders as they are now.
-  BuildNavigation(loaded ? loaded->sceneObject().name() : world->Name);
+  // Every stage's part is in place: the opponents' mesh is built from the colliders as they are now, on
+  // a worker (a Recast build is tens of milliseconds, too long for a frame) until the load's last pause
+  // is over.
+  if (engine::Runtime* runtime = engine::Runtime::Current())
+    engine::NavigationWorld::Of(*runtime).BeginRebuild();
   co_await engine::WaitRealSeconds(0.1f);
   engine::Log::Info("Loaded world: " + (loaded ? loaded->sceneObject().name() : world->Name));
 }
 
-void StageManagerS::BuildNavigation(const std::string& worldName) {
+void StageManagerS::FinishNavigation(const std::string& worldName) {
   engine::Runtime* runtime = engine::Runtime::Current();
   if (!runtime) return;
-  const engine::NavigationBuildReport report = engine::NavigationWorld::Of(*runtime).Rebuild();
+  engine::NavigationWorld& navigation = engine::NavigationWorld::Of(*runtime);
+  if (!navigation.RebuildPending()) return;
+  const engine::NavigationBuildReport report = navigation.FinishRebuild();
   if (!report.built) {
     engine::Log::Error("StageManagerS: no navigation mesh for \"" + worldName + "\" (" + report.error +
                        "); the world has no opponents");

@@ -67,7 +67,8 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   engine::Routine Initialise();
   engine::Routine LoadWorld(WorldDataS* world, bool showGUI, std::function<void()> finish);
   engine::Routine InnerLoad(WorldDataS* world);
-  void BuildNavigation(const std::string& worldName);
+  /// Installs the navigation mesh the load began building, and logs how it went.
+  void FinishNavigation(const std::string& worldName);
   /// After a world that could not be entered: the first world's first checkpoint instead, so the game
   /// never waits on a world it cannot enter.
   void FallBackFrom(WorldDataS* failed, bool showGUI);

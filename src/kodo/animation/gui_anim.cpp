@@ -26,6 +26,7 @@ bool GUIAnim::NeedPlayAnim(GraphicState state) const {
 void GUIAnim::PlayAnim(GraphicState state, Callback finish) {
   const std::uint64_t serial = ++serial_;
   if (!NeedPlayAnim(state)) {
+    finish_ = nullptr;  // the run before is cancelled
     // Killing first keeps a still-running tween of an earlier run from overwriting the state.
     for (const auto& ref : anims) {
       if (BaseGraphicAnim* a = ref.Get()) {
@@ -36,32 +37,30 @@ void GUIAnim::PlayAnim(GraphicState state, Callback finish) {
     if (finish) finish();
     return;
   }
-  auto run = std::make_shared<Run>();
-  run->serial = serial;
-  run->finish = std::move(finish);
-  // Resolve first: an animation's synchronous report must not find the count short.
-  std::vector<BaseGraphicAnim*> live;
-  live.reserve(anims.size());
-  for (const auto& ref : anims) {
-    if (BaseGraphicAnim* a = ref.Get()) live.push_back(a);
-  }
-  run->remaining = static_cast<int>(live.size());
+  // The run before is cancelled: its finish never runs.
+  finish_ = std::move(finish);
+  // Counted first: an animation's synchronous report must not find the count short.
+  remaining_ = 0;
+  for (const auto& ref : anims) remaining_ += ref.Get() != nullptr;
   if (engine::ui::UIGroup* g = group.Get()) g->interactable = animatingInteractable;
   engine::Ref<GUIAnim> self(this);
-  for (BaseGraphicAnim* a : live) {
+  for (const auto& ref : anims) {
+    BaseGraphicAnim* a = ref.Get();
+    if (!a) continue;
     a->KillAnimation();
-    a->PlayAnimation(state, [self, run] {
-      if (GUIAnim* owner = self.Get()) owner->Step(run);
+    a->PlayAnimation(state, [self, serial] {
+      if (GUIAnim* owner = self.Get()) owner->Step(serial);
     });
     if (serial != serial_) return;  // a report started another run
   }
 }
 
-void GUIAnim::Step(const std::shared_ptr<Run>& run) {
-  if (run->serial != serial_ || run->remaining <= 0) return;
-  if (--run->remaining > 0) return;
+void GUIAnim::Step(std::uint64_t serial) {
+  if (serial != serial_ || remaining_ <= 0) return;
+  if (--remaining_ > 0) return;
   if (engine::ui::UIGroup* g = group.Get()) g->interactable = true;
-  Callback finish = std::move(run->finish);
+  Callback finish = std::move(finish_);
+  finish_ = nullptr;
   if (finish) finish();
 }
 

@@ -5,7 +5,6 @@
 // run's finish never runs.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/assets/type_registry.h"
@@ -45,14 +44,13 @@ class GUIAnim : public engine::Component {
   }
 
  private:
-  struct Run {
-    std::uint64_t serial = 0;
-    int remaining = 0;
-    Callback finish;
-  };
-  void Step(const std::shared_ptr<Run>& run);
+  // One animation of run `serial` reported. The run's state lives here, not in the reports: a report
+  // then holds two words and plays without allocating.
+  void Step(std::uint64_t serial);
 
   std::uint64_t serial_ = 0;
+  int remaining_ = 0;
+  Callback finish_;
 };
 
 }  // namespace KodoExtension::Animation

@@ -21,7 +21,45 @@ BaseGUI* GUIController::Close(const std::string& guiName) {
 void GUIController::HideAllGUI() {
   // By index: a screen's Close may open another one and register it.
   for (std::size_t i = 0; i < instantiatedGUIs.size(); ++i) {
-    if (BaseGUI* gui = instantiatedGUIs[i].second.Get()) gui->Close();
+    BaseGUI* gui = instantiatedGUIs[i].second.Get();
+    if (gui && gui->sceneObject().activeSelf()) gui->Close();
+  }
+}
+
+bool GUIController::Prepare(const std::string& guiName) {
+  if (Registered(guiName)) return true;
+  const engine::SceneObject* prototype = FindTemplate(
+      guiName, [](const engine::SceneObject& o) { return o.GetComponent<BaseGUI>() != nullptr; });
+  if (!prototype) return false;
+  BaseGUI* gui = Spawn(guiName, *prototype,
+                       [](const engine::SceneObject& o) -> BaseGUI* { return o.GetComponent<BaseGUI>(); });
+  if (!gui) return false;
+  // Closed, as after a close: made active first so its creation and enable hooks ran as for any screen.
+  gui->sceneObject().SetActive(false);
+  return true;
+}
+
+void GUIController::PrepareInTurn(std::vector<std::string> guiNames) {
+  preparing_ += guiNames.size();
+  StartRoutine(PrepareEach(std::move(guiNames)));
+}
+
+engine::Routine GUIController::PrepareEach(std::vector<std::string> guiNames) {
+  for (const std::string& name : guiNames) {
+    if (!Registered(name)) {
+      engine::Resources& resources = engine::Resources::Get();
+      const std::string path = resourcePath + name;
+      if (resources.Exists(path)) {
+        // Read and parsed on a worker; the prototype is built when it completes, the copy a frame later.
+        std::shared_ptr<engine::ResourceRequest> request = resources.LoadAsync(path);
+        auto loaded = [request] { return request->isDone; };
+        co_await engine::WaitUntil(loaded);
+        co_await engine::NextFrame();
+      }
+      Prepare(name);
+      co_await engine::NextFrame();
+    }
+    --preparing_;
   }
 }
 

@@ -3,11 +3,15 @@
 // namespaces), created on first request from the template resourcePath + name as a child of the
 // controller's object, and kept for the run. There is no stack: opening one screen closes no other.
 // A missing template is logged (each time it is asked for) and yields nullptr.
+//
+// Screens opened during play are prepared ahead (Prepare, PrepareInTurn): made closed from their
+// template, so that opening one later parses and copies nothing inside that frame.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "kodo/core/auto_instantiate_singleton.h"
 #include "kodo/gui/base_gui.h"
@@ -48,13 +52,32 @@ class GUIController : public AutoInstantiateSingletonKodo<GUIController> {
   }
   BaseGUI* Open(const std::string& guiName);
   BaseGUI* Close(const std::string& guiName);
-  /// Closes every registered screen, open or not, in registration order.
+  /// Closes every registered screen that is showing (opening, open or closing), in registration order;
+  /// screens already closed, and prepared ones never opened, are left as they are.
   void HideAllGUI();
+
+  /// Makes the screen now, closed, when it was never made: its template is loaded (when not cached)
+  /// and copied, its creation hooks run, and it waits inactive until its first Open, which then costs
+  /// what any later one does. False when the template is missing (logged as for Open).
+  bool Prepare(const std::string& guiName);
+  template <class T>
+  bool Prepare() {
+    return Prepare(SimpleClassNameOf<T>());
+  }
+  /// Prepares the screens one after another on later frames: each template is read and parsed on a
+  /// worker, built on one frame and copied on the next, so no frame takes more than one step. A screen
+  /// asked for meanwhile is made at once, as without preparing.
+  void PrepareInTurn(std::vector<std::string> guiNames);
+  /// The screens PrepareInTurn has still to make.
+  std::size_t PreparingCount() const { return preparing_; }
 
   void LogInfor(const std::string& content) const;
   void LogError(const std::string& content) const;
 
  private:
+  engine::Routine PrepareEach(std::vector<std::string> guiNames);
+  std::size_t preparing_ = 0;
+
   BaseGUI* Registered(const std::string& guiName) const;
   /// The template's prototype when it exists and its root holds `hasType`, else logged and nullptr.
   const engine::SceneObject* FindTemplate(const std::string& guiName,

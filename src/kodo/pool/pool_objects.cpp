@@ -1,5 +1,7 @@
 #include "kodo/pool/pool_objects.h"
 
+#include <algorithm>
+
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -11,7 +13,7 @@ RecyclableObject* PoolObjects::GetNewObject(const RecyclableObject* tmpl) {
     engine::Log::Error("PoolObjects.Spawn: the template is null");
     return nullptr;
   }
-  const std::string name = tmpl->PoolName();
+  const std::string& name = tmpl->PoolName();
   RecyclableObject* object = Dequeue(name);
   if (!object) {
     object = engine::Instantiate(*tmpl);
@@ -55,6 +57,58 @@ void PoolObjects::Destroy(RecyclableObject* object) {
   object->sceneObject().SetActive(false);
   object->transform().SetParent(&transform(), true);
   Enqueue(object);
+}
+
+int PoolObjects::Prepare(const RecyclableObject* tmpl, std::size_t parked, int most) {
+  if (!tmpl) {
+    engine::Log::Error("PoolObjects.Prepare: the template is null");
+    return 0;
+  }
+  const std::string& name = tmpl->PoolName();
+  int made = 0;
+  for (; made < most; ++made) {
+    if (const Queue* queue = FindQueue(name); queue && queue->size() >= parked) break;
+    RecyclableObject* object = engine::Instantiate(*tmpl);
+    if (!object) {
+      engine::Log::Error("PoolObjects.Prepare: cannot copy template " + tmpl->sceneObject().name() +
+                         " of pool \"" + name + "\" (is its class registered with the type registry?)");
+      break;
+    }
+    object->SetPoolName(name);
+    Destroy(object);
+  }
+  return made;
+}
+
+void PoolObjects::PrepareInTurn(std::vector<PoolToPrepare> pools) {
+  StartRoutine(PrepareEach(std::move(pools)));
+}
+
+engine::Routine PoolObjects::PrepareEach(std::vector<PoolToPrepare> pools) {
+  std::size_t rounds = 0;
+  for (const PoolToPrepare& pool : pools) rounds = std::max(rounds, pool.parked);
+  std::vector<const RecyclableObject*> templates(pools.size(), nullptr);
+  // A fixed count of steps, not a time budget: a replayed ride makes the same copies on the same frames.
+  int steps = 0;
+  for (std::size_t round = 1; round <= rounds; ++round) {
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+      if (round > pools[i].parked) continue;
+      if (round == 1) {
+        if (steps >= kPreparedPerFrame) {
+          co_await engine::NextFrame();
+          steps = 0;
+        }
+        templates[i] = pools[i].tmpl ? pools[i].tmpl() : nullptr;
+        ++steps;
+      }
+      if (!templates[i]) continue;
+      if (steps >= kPreparedPerFrame) {
+        co_await engine::NextFrame();
+        steps = 0;
+      }
+      steps += Prepare(templates[i], round, 1);
+    }
+  }
 }
 
 const PoolObjects::Queue* PoolObjects::FindQueue(const std::string& poolName) const {

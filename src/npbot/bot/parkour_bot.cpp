@@ -1,6 +1,7 @@
 #include "npbot/bot/parkour_bot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -49,7 +50,7 @@ void ParkourBot::Connect(const AreaIndex& index, bool test) {
   isAlive = true;
   ResetDelayer();
   GetNewName();
-  engine::Log::Info("bot joined: " + Profile.Name + " at stage " + std::to_string(Profile.Stage()));
+  LogArrival("bot joined: ");
   AgentController* legs = controller.Get();
   if (!legs) {
     LogOnce::Error("ParkourBot \"" + PoolName() + "\": no controller (AgentController) set; the bot leaves");
@@ -282,8 +283,16 @@ engine::Routine ParkourBot::IEDisconnect() {
   FinishLeaving();
 }
 
+void ParkourBot::LogArrival(const char* what) const {
+  // Formatted on the stack: bots join and leave all race long, and a built line would allocate.
+  char line[256];
+  const int n =
+      std::snprintf(line, sizeof line, "%s%s at stage %d", what, Profile.Name.c_str(), Profile.Stage());
+  engine::Log::Info(std::string_view(line, static_cast<std::size_t>(std::clamp(n, 0, 255))));
+}
+
 void ParkourBot::FinishLeaving() {
-  engine::Log::Info("bot left: " + Profile.Name + " at stage " + std::to_string(Profile.Stage()));
+  LogArrival("bot left: ");
   // Parking keeps the world placement: the puff shows where the bot stood.
   Recycle();
   if (OnDisconnect) {

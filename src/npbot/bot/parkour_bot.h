@@ -200,6 +200,8 @@ class ParkourBot : public KodoExtension::RecyclableObject {
   engine::Routine IEFallSuicide(std::function<void()> finish);
   engine::Routine IECrashSuicide(std::function<void()> finish, float distance);
   void FinishLeaving();
+  /// "<what><name> at stage <n>", one info line.
+  void LogArrival(const char* what) const;
   /// Goes on to the next stage when this one cannot be run (skipped, or its route is broken).
   void SkipArea();
   /// One error line about the route at the bot's stage.

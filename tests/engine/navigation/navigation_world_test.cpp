@@ -183,6 +183,44 @@ TEST_F(PieceFixture, DisabledPiecesStartSwitchedOffAfterARebuild) {
   EXPECT_TRUE(Complete({28, 0, 2}));
 }
 
+// Built on a worker: the mesh before serves until FinishRebuild, and the new one is of the scene as it was
+// at BeginRebuild (a piece whose component went meanwhile starts switched off).
+TEST_F(PieceFixture, ABuildOnAWorkerIsOfTheSceneAtItsStartAndServesOnceFinished) {
+  c->SetEnabled(false);
+  Build();
+  const engine::NavMesh* before = world().mesh();
+  ASSERT_FALSE(Complete({28, 0, 2}));
+  c->SetEnabled(true);
+  engine::BoxCollider* far = Platform("far", 40, 0, 50, 4);
+  Surface("Far", {40, -2, 0}, {50, 2, 4});
+
+  world().BeginRebuild();
+  EXPECT_TRUE(world().RebuildPending());
+  // Changed after the start: not in this build.
+  SceneObject::Destroy(&far->sceneObject());
+  Platform("late", 60, 0, 70, 4);
+  Surface("Late", {60, -2, 0}, {70, 2, 4});
+  Steps(3);
+  EXPECT_EQ(world().mesh(), before);
+  EXPECT_TRUE(Complete({28, 0, 2})) << "the mesh before, with its pieces switched as they are now";
+  EXPECT_FALSE(OnMesh(world(), {45, 0, 2}));
+  SceneObject::Destroy(b);
+  Steps(1);
+
+  const engine::NavigationBuildReport report = world().FinishRebuild();
+  EXPECT_TRUE(report.built) << report.error;
+  EXPECT_FALSE(world().RebuildPending());
+  EXPECT_TRUE(OnMesh(world(), {45, 0, 2})) << "gathered at the start";
+  EXPECT_FALSE(OnMesh(world(), {65, 0, 2})) << "added after the start";
+  EXPECT_FALSE(Complete({15, 0, 2})) << "surface B went while the mesh was built";
+  EXPECT_TRUE(Complete({8, 0, 2}));
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  // Nothing pending: nothing to do.
+  EXPECT_FALSE(world().FinishRebuild().built);
+  EXPECT_TRUE(OnMesh(world(), {45, 0, 2}));
+}
+
 TEST_F(NavFixture, CarvedObstaclePathsGoAroundIt) {
   Platform("floor", 0, -5, 10, 5);
   Surface("surface", {0, -2, -5}, {10, 2, 5});

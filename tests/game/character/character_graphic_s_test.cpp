@@ -63,6 +63,9 @@ TEST_F(GraphicTest, ChangingTheSkinWhileRidingKeepsTheVehicleAndTheMoveSpeed) {
   BikeModelS* bike = second->Vehicle();
   ASSERT_NE(bike, nullptr);
   EXPECT_EQ(bike->PoolName(), "Models/Vehicles/trail_bike");
+  // The parked rider's vehicle went back to its own pool with him, so no new one was made.
+  EXPECT_EQ(bike, firstBike);
+  EXPECT_EQ(first->Vehicle(), nullptr);
   EXPECT_EQ(bike->transform().parent(), second->vehicleParent.Get());
   EXPECT_EQ(Rider()->exceptJumpTypes, bike->ExceptJumpTypes);
   EXPECT_EQ(Rider()->NeedBoost, bike->NeedBoost);

@@ -42,6 +42,24 @@ TEST_F(LockedFeatureDataTest, RecordsWithTheSameIdShareTheirState) {
   EXPECT_TRUE(b->IsUnlocked());
 }
 
+// The key follows the ID, also when it changes after the flags were read (the key is kept between calls).
+TEST_F(LockedFeatureDataTest, TheKeysFollowAChangedId) {
+  LockedFeatureData* item = Feature("old");
+  ASSERT_NE(item, nullptr);
+  item->SetIsUnlocked(true);
+  EXPECT_FALSE(item->IsOwned());
+  item->ID = "new";
+  EXPECT_FALSE(item->IsUnlocked());
+  item->SetIsOwned(true);
+  EXPECT_EQ(store.GetInt("FEATURE_OWNED_new", -1), 1);
+  EXPECT_EQ(store.GetInt("FEATURE_OWNED_old", -1), -1);
+  item->ID = "ol";  // a prefix of the old key's ID
+  EXPECT_FALSE(item->IsUnlocked());
+  item->ID = "old";
+  EXPECT_TRUE(item->IsUnlocked());
+  EXPECT_FALSE(item->IsOwned());
+}
+
 TEST_F(LockedFeatureDataTest, UnlockRaisesEveryTimeAndLockGoesBackToTheDefault) {
   LockedFeatureData* stage = Feature("stage");
   LockedFeatureData* first = Feature("first", R"(, "DefaultUnlocked": true)");

@@ -93,3 +93,66 @@ TEST_F(GUIControllerTest, HideAllClosesEveryRegisteredScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prepared: made closed, hooks run once, and the first Open shows that same screen as any later Open.
+TEST_F(GUIControllerTest, APreparedScreenWaitsClosedAndOpensAsAnyOther) {
+  WriteScreen("PopupTestGUI", "PopupTestGUI", 0.25f);
+  EXPECT_TRUE(Controller().Prepare<PopupTestGUI>());
+  auto* gui = dynamic_cast<PopupTestGUI*>(Controller().GetGUI("PopupTestGUI"));
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(gui->setUps, 1);
+  EXPECT_FALSE(gui->sceneObject().activeSelf());
+  EXPECT_EQ(gui->opened + gui->closed, 0) << "neither shown nor hidden";
+  EXPECT_TRUE(Controller().Prepare<PopupTestGUI>()) << "made already: nothing more";
+  EXPECT_EQ(Controller().instantiatedGUIs.size(), 1u);
+
+  // Closing everything leaves a screen that never opened alone.
+  Controller().HideAllGUI();
+  EXPECT_EQ(gui->closed, 0);
+  EXPECT_EQ(KodoExtension::GUI::BasePopupGUI::OpeningCount, 0);
+
+  EXPECT_EQ(Controller().Open<PopupTestGUI>(), gui);
+  EXPECT_EQ(gui->setUps, 1);
+  EXPECT_TRUE(gui->sceneObject().activeSelf());
+  Run(0.25 + screen_test::kStep);
+  EXPECT_EQ(gui->opened, 1);
+  EXPECT_EQ(KodoExtension::GUI::BasePopupGUI::OpeningCount, 1);
+  Controller().HideAllGUI();
+  Run(0.25 + screen_test::kStep);
+  EXPECT_EQ(gui->closed, 1);
+  EXPECT_FALSE(gui->sceneObject().activeSelf());
+
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Controller().Prepare("PlainTestGUI"));
+  EXPECT_TRUE(log.HasError({"[GuiController] Cant find PlainTestGUI."}));
+}
+
+// In turn: one step a frame, never all in the frame that asked; one asked for meanwhile is made once.
+TEST_F(GUIControllerTest, PreparingInTurnSpreadsTheScreensOverFrames) {
+  WriteScreen("PlainTestGUI", "PlainTestGUI");
+  WriteScreen("PopupTestGUI", "PopupTestGUI");
+  Controller().PrepareInTurn({"PlainTestGUI", "PopupTestGUI"});
+  EXPECT_EQ(Controller().PreparingCount(), 2u);
+  EXPECT_TRUE(Controller().instantiatedGUIs.empty());
+  rt.resources().FinishReadsInFlight();
+  rt.Frame(screen_test::kStep);
+  EXPECT_TRUE(Controller().instantiatedGUIs.empty())
+      << "the template is built on this frame, copied on the next";
+  auto* popup = Controller().Open<PopupTestGUI>();
+  ASSERT_NE(popup, nullptr);
+  for (int i = 0; i < 10 && Controller().PreparingCount() > 0; ++i) {
+    rt.resources().FinishReadsInFlight();
+    rt.Frame(screen_test::kStep);
+  }
+  EXPECT_EQ(Controller().PreparingCount(), 0u);
+  ASSERT_EQ(Controller().instantiatedGUIs.size(), 2u);
+  auto* plain = Controller().GetGUI<PlainTestGUI>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->sceneObject().activeSelf());
+  EXPECT_EQ(popup->setUps, 1);
+  EXPECT_TRUE(popup->sceneObject().activeSelf()) << "the open one stays open";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -282,6 +283,98 @@ TEST_F(PoolTest, RecyleListRecyclesInOrderAndEmptiesTheList) {
 
   EXPECT_EQ(pool().Spawn(tmpl), b);  // list order is queue order
   EXPECT_EQ(pool().Spawn(tmpl), a);
+}
+
+}  // namespace
+
+namespace {
+
+// The queue is a ring that grows: first in, first out across its wrap and its growth.
+TEST_F(PoolTest, ReuseStaysFirstInFirstOutOverManyTurns) {
+  Coin* tmpl = MakeTemplate("Coin");
+  std::vector<Coin*> live;
+  for (int i = 0; i < 5; ++i) live.push_back(pool().Spawn(tmpl));
+  std::vector<Coin*> parked;  // the order the pool must give them back in
+  std::size_t most = 0;
+  for (int turn = 0; turn < 40; ++turn) {
+    // Park two, take one back: the queue wraps, then grows past its first size.
+    for (int k = 0; k < 2 && !live.empty(); ++k) {
+      live.front()->Recycle();
+      parked.push_back(live.front());
+      live.erase(live.begin());
+    }
+    // Early on, many at once: the parked ones first, in order, then fresh copies. Later the queue
+    // only fills, past the ring's first size.
+    if (turn % 3 == 2 && turn < 12) {
+      for (int k = 0; k < 9; ++k) {
+        Coin* c = pool().Spawn(tmpl);
+        if (!parked.empty()) {
+          ASSERT_EQ(c, parked.front()) << "turn " << turn;
+          parked.erase(parked.begin());
+        }
+        live.push_back(c);
+      }
+    }
+    if (!parked.empty()) {
+      Coin* back = pool().Spawn(tmpl);
+      ASSERT_EQ(back, parked.front()) << "turn " << turn;
+      parked.erase(parked.begin());
+      live.push_back(back);
+    }
+    ASSERT_EQ(pool().FindQueue("Coin")->size(), parked.size());
+    most = std::max(most, parked.size());
+  }
+  EXPECT_GT(most, 8u) << "the ring grew";
+}
+
+TEST_F(PoolTest, PreparedCopiesWaitParkedAndAreSpawnedFirst) {
+  Coin* tmpl = MakeTemplate("Coin");
+  tmpl->value = 3;
+  EXPECT_EQ(pool().Prepare(tmpl, 3), 3);
+  EXPECT_EQ(pool().Prepare(tmpl, 3), 0) << "enough wait already";
+  const PoolObjects::Queue* queue = pool().FindQueue("Coin");
+  ASSERT_NE(queue, nullptr);
+  ASSERT_EQ(queue->size(), 3u);
+  Coin* first = dynamic_cast<Coin*>(queue->front().Get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsInPool());
+  EXPECT_FALSE(first->sceneObject().activeSelf());
+  EXPECT_EQ(first->spawns, 0);
+  EXPECT_EQ(first->recycles, 0) << "parked, not recycled";
+  EXPECT_EQ(first->poolName, "Coin");
+
+  Coin* spawned = pool().Spawn(tmpl);
+  EXPECT_EQ(spawned, first);
+  EXPECT_EQ(spawned->value, 3);
+  EXPECT_EQ(spawned->spawns, 1);
+  EXPECT_EQ(queue->size(), 2u);
+  EXPECT_EQ(pool().Prepare(tmpl, 4, 1), 1) << "at most `most` a call";
+  EXPECT_EQ(queue->size(), 3u);
+
+  testing_support::LogCapture log;
+  EXPECT_EQ(pool().Prepare(nullptr, 2), 0);
+  EXPECT_TRUE(log.HasError({"PoolObjects.Prepare: the template is null"}));
+}
+
+TEST_F(PoolTest, PreparingInTurnMakesAFewCopiesEachFrame) {
+  Coin* coin = MakeTemplate("Coin");
+  Coin* gem = MakeTemplate("Gem");
+  pool().PrepareInTurn(
+      {{[coin] { return coin; }, 3}, {[gem] { return gem; }, 2}, {[] { return nullptr; }, 4}});
+  // Two steps a frame, round by round: each template looked up (a step) and its first copy, then the
+  // second copies, then the last coin; a template that is not there is skipped after its lookup.
+  auto parked = [&](const char* name) -> std::size_t {
+    const PoolObjects::Queue* q = pool().FindQueue(name);
+    return q ? q->size() : 0;
+  };
+  std::vector<std::size_t> made;
+  for (int frame = 0; frame < 4; ++frame) {
+    made.push_back(parked("Coin") + parked("Gem"));
+    rt.Frame(1.0f / 60);
+  }
+  EXPECT_EQ(made, (std::vector<std::size_t>{1, 2, 3, 5}));
+  EXPECT_EQ(parked("Coin"), 3u);
+  EXPECT_EQ(parked("Gem"), 2u);
 }
 
 }  // namespace

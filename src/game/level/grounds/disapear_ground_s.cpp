@@ -5,6 +5,8 @@
 #include "game/level/triggers/player_trigger_s.h"
 #include "kodo/pool/pool_objects.h"
 
+void DisapearGroundS::OnFirstFrame() { KodoExtension::PoolObjects::PrepareEffect(disapearEffect.Get()); }
+
 std::string DisapearGroundS::ID() const { return std::to_string(GetInstanceID()); }
 
 void DisapearGroundS::OnPlayerEnter(PlayerS&) {

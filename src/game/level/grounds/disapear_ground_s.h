@@ -18,6 +18,7 @@ class DisapearGroundS : public engine::Component, public IPlayerStanding, public
   /// Unique within the run: the object's instance id.
   std::string ID() const;
 
+  void OnFirstFrame() override;
   void OnPlayerStanding(PlayerS&) override {}
   bool IsSkipNextLogics(PlayerS&) override { return true; }
   void OnPlayerEnter(PlayerS& player);

@@ -10,6 +10,7 @@
 #include "kodo/pool/pool_objects.h"
 
 void GlassS::OnFirstFrame() {
+  KodoExtension::PoolObjects::PrepareEffect(brokenGlass.Get());
   ResetRender();
   PlayerS::OnRevive.Subscribe(this, &GlassS::OnPlayerRevive);
 }

@@ -5,7 +5,10 @@
 #include "game/player/player_s.h"
 #include "kodo/pool/pool_objects.h"
 
-void SpringBombS::OnFirstFrame() { PlayerS::OnRevive.Subscribe(this, &SpringBombS::OnPlayerRevive); }
+void SpringBombS::OnFirstFrame() {
+  PlayerS::OnRevive.Subscribe(this, &SpringBombS::OnPlayerRevive);
+  KodoExtension::PoolObjects::PrepareEffect(explosionTemplate.Get());
+}
 
 void SpringBombS::OnDestroy() { PlayerS::OnRevive.Unsubscribe(this, &SpringBombS::OnPlayerRevive); }
 

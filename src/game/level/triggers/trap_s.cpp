@@ -5,7 +5,10 @@
 #include "game/player/player_s.h"
 #include "kodo/pool/pool_objects.h"
 
-void TrapS::OnFirstFrame() { PlayerS::OnRevive.Subscribe(this, &TrapS::OnPlayerRevive); }
+void TrapS::OnFirstFrame() {
+  PlayerS::OnRevive.Subscribe(this, &TrapS::OnPlayerRevive);
+  KodoExtension::PoolObjects::PrepareEffect(effect.Get());
+}
 
 void TrapS::OnDestroy() { PlayerS::OnRevive.Unsubscribe(this, &TrapS::OnPlayerRevive); }
 
