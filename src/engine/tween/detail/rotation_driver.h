@@ -29,7 +29,7 @@ class RotationDriver final : public TweenDriver {
   void PrepareAxisTurn(Vector3 axis, float halfRadians, bool local);
   Quaternion AxisTurnAt(float k);
 
-  // What a spin reads every frame first, the port's id among it.
+  // What a spin reads each frame comes first; the port's channel and id lead the port.
   Kind kind_;
   bool axisTurn_ = false;
   Quaternion startQ_{};
