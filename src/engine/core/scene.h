@@ -41,7 +41,10 @@ class Scene {
   /// Destroys every object now (end of the run).
   void Clear();
 
+  /// Components each tick reaches now.
   std::size_t frameTickCount() const { return frame_.size(); }
+  std::size_t lateTickCount() const { return late_.size(); }
+  std::size_t physicsTickCount() const { return physics_.size(); }
 
   // Host internals, used by SceneObject and Component.
   void AdoptRoot(std::unique_ptr<SceneObject> object);
@@ -54,6 +57,7 @@ class Scene {
   void CreateAndEnable(Component& c);
   void Enable(Component& c);
   void Disable(Component& c);
+  void TickingChanged(Component& c);
   void DestroyNow(Object* object);
   bool walking() const { return walking_ > 0; }
 
@@ -64,6 +68,8 @@ class Scene {
     list.ForEach(hook);
     --walking_;
   }
+  /// A started component that became enabled takes the next place in the tick order.
+  void StartTicks(Component& c);
   void DestroyComponentNow(Component& c);
   void DestroyObjectNow(SceneObject& o);
   void TearDown(SceneObject& o);
@@ -74,6 +80,7 @@ class Scene {
   std::vector<SceneObject*> deactivating_;
   std::vector<InstanceId> destroyQueue_;
   int walking_ = 0;
+  std::uint64_t tickOrder_ = 0;
 };
 
 }  // namespace engine
