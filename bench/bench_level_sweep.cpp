@@ -9,8 +9,9 @@
 // levelObjects (in the dynamic parts, the authored ones included; a size below the authored count
 // runs the world as authored), bulletMicros (the bare step per frame), ratio (frame ÷ bare step),
 // allocationsPerFrame (heap allocations per timed frame, after a warm-up ride over every stage),
-// movingShare (timed frames in which the rider was moving). Every size times the same number of
-// frames, so each covers the same ride.
+// movingShare (timed frames in which the rider was moving), ticking (components that frame, late or
+// physics ticks reach at the end: idle level objects are not among them). Every size times the same
+// number of frames, so each covers the same ride.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "allocation_count.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -155,6 +157,9 @@ void BM_LevelSweep(benchmark::State& state) {
   state.counters["ratio"] = bare > 0 ? frames / bare : 0;
   state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
   state.counters["movingShare"] = moving / n;
+  const engine::Scene& ticks = scene.rt->scene();
+  state.counters["ticking"] =
+      static_cast<double>(ticks.frameTickCount() + ticks.lateTickCount() + ticks.physicsTickCount());
   if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
 }
 
