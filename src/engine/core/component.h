@@ -54,8 +54,9 @@ class Component : public Object {
 
   /// Whether the ticks this class overrides (physics, frame, late) reach it; on unless turned off. A
   /// component with nothing to do turns them off, and on again when work arrives, so that idle ones
-  /// cost nothing per frame. It keeps its place in the tick order meanwhile; turned on during a walk
-  /// of its ticks, it joins after the walk. Kept through disabling and enabling.
+  /// cost nothing per frame. It keeps its place in the tick order meanwhile, as if it had ticked doing
+  /// nothing: turned on during a walk of its ticks, it is reached in that walk when its place is still
+  /// ahead. Kept through disabling and enabling.
   bool ticking() const { return ticking_; }
   void SetTicking(bool on);
 

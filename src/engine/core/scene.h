@@ -65,7 +65,7 @@ class Scene {
   template <class Fn>
   void Walk(TickList& list, Fn&& hook) {
     ++walking_;
-    list.ForEach(hook);
+    list.ForEach(tickOrder_, hook);
     --walking_;
   }
   /// A started component that became enabled takes the next place in the tick order.

@@ -190,8 +190,8 @@ TEST_F(LifecycleTest, ComponentNotTickingGetsNoTicksAndComesBackInItsPlace) {
   EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "c", "b", "d", "e"}));
 }
 
-TEST_F(LifecycleTest, TickingTurnedOnDuringAWalkStartsAfterIt) {
-  class Waker : public Component {
+TEST_F(LifecycleTest, TickingTurnedOnDuringAWalkKeepsItsPlaceInIt) {
+  class Switcher : public Component {
    public:
     Recorder* other = nullptr;
     bool on = true;
@@ -202,18 +202,21 @@ TEST_F(LifecycleTest, TickingTurnedOnDuringAWalkStartsAfterIt) {
   };
   SceneObject* o = SceneObject::Create("o");
   Recorder* r = AddRecorder(o, "r");
-  auto* w = o->AddComponent<Waker>();
+  auto* w = o->AddComponent<Switcher>();
   w->other = r;
   Recorder* s = AddRecorder(o, "s");
   rt.Frame(0.01f);
   r->SetTicking(false);
-  // Turned on by a later component of the same walk: not called again in it, in its place after.
+  // Turned on after its place went by: from the next walk on.
   EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"w", "s"}));
   EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w", "s"}));
-  // Turned off by an earlier one: skipped at once; off and on again in one walk: not twice.
+  // Turned off ahead of the walk: skipped at once; turned on ahead of it: reached in it.
   w->other = s;
   w->on = false;
   EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w"}));
+  w->on = true;
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w", "s"}));
+  // Off and on again after its call: not called twice.
   class Toggler : public Component {
    public:
     Recorder* other = nullptr;
@@ -224,12 +227,27 @@ TEST_F(LifecycleTest, TickingTurnedOnDuringAWalkStartsAfterIt) {
     }
   };
   w->SetTicking(false);
-  s->SetTicking(true);
   o->AddComponent<Toggler>()->other = s;
-  // Its first frame: s was called before it, and turned off and on again it is not called twice.
-  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "s"}));
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "s"}));  // the toggler's first frame
   EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "s"}));
   EXPECT_EQ(rt.scene().frameTickCount(), 2u);
+  // Enabled during a walk, and off and on again in it: from the next walk, as any enabled one.
+  class Enabler : public Component {
+   public:
+    Recorder* other = nullptr;
+    void FrameTick() override {
+      other->SetEnabled(true);
+      other->SetTicking(false);
+      other->SetTicking(true);
+    }
+  };
+  r->SetEnabled(false);
+  auto* e = o->AddComponent<Enabler>();
+  e->other = r;
+  const std::vector<std::string> first = FrameTicks(rt);  // the enabler's first frame
+  EXPECT_EQ(std::count(first.begin(), first.end(), "r"), 0);
+  e->SetTicking(false);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"s", "r"}));
 }
 
 TEST_F(LifecycleTest, ManyRemovedAtOnceKeepTheOthersInOrder) {
