@@ -10,8 +10,9 @@
 // runs the world as authored), bulletMicros (the bare step per frame), ratio (frame ÷ bare step),
 // allocationsPerFrame (heap allocations per timed frame, after a warm-up ride over every stage),
 // movingShare (timed frames in which the rider was moving), ticking (components that frame, late or
-// physics ticks reach at the end: idle level objects are not among them). Every size times the same
-// number of frames, so each covers the same ride.
+// physics ticks reach at the end: idle level objects are not among them), unloadMillis (CPU time of
+// the frame that destroys every dynamic part, as leaving the world does; one sample). Every size times
+// the same number of frames, so each covers the same ride.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -160,6 +161,10 @@ void BM_LevelSweep(benchmark::State& state) {
   const engine::Scene& ticks = scene.rt->scene();
   state.counters["ticking"] =
       static_cast<double>(ticks.frameTickCount() + ticks.lateTickCount() + ticks.physicsTickCount());
+  const double u0 = ThreadSeconds();
+  for (SceneObject* map : maps) SceneObject::Destroy(map);
+  scene.rt->Frame(kFrame);
+  state.counters["unloadMillis"] = (ThreadSeconds() - u0) * 1e3;
   if (!scene.errors.empty()) state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());
 }
 
