@@ -24,6 +24,13 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::SetTicking(bool on) {
+  if (ticking_ == on) return;
+  ticking_ = on;
+  Runtime* rt = Runtime::Current();
+  if (rt && sceneObject_->inScene() && created_) rt->scene().TickingChanged(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   Runtime* rt = Runtime::Current();
   if (!rt) return {};

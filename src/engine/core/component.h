@@ -16,8 +16,8 @@
 // are enabled, active in the hierarchy and started. Hooks are public so the host can detect which
 // ones a class overrides; only the host calls them.
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -52,6 +52,14 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  /// Whether the ticks this class overrides (physics, frame, late) reach it; on unless turned off. A
+  /// component with nothing to do turns them off, and on again when work arrives, so that idle ones
+  /// cost nothing per frame. It keeps its place in the tick order meanwhile, as if it had ticked doing
+  /// nothing: turned on during a walk of its ticks, it is reached in that walk when its place is still
+  /// ahead. Kept through disabling and enabling.
+  bool ticking() const { return ticking_; }
+  void SetTicking(bool on);
+
   /// Starts a routine owned by this component; it runs at once up to its first wait. Refused (with a
   /// log line) when the object is inactive.
   RoutineHandle StartRoutine(Routine routine);
@@ -75,12 +83,15 @@ class Component : public Object {
 
   SceneObject* sceneObject_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate ran
-  bool running_ = false;   // OnEnable ran without a matching OnDisable
-  bool started_ = false;   // OnFirstFrame ran
+  bool created_ = false;  // OnCreate ran
+  bool running_ = false;  // OnEnable ran without a matching OnDisable
+  bool started_ = false;  // OnFirstFrame ran
   bool pendingStart_ = false;
   bool destroyQueued_ = false;
+  bool ticking_ = true;
   std::uint8_t tickMask_ = kTickNone;
+  // Place in the tick order, given when it starts ticking after being enabled; 0 while it has none.
+  std::uint64_t tickOrder_ = 0;
   std::int32_t tickIndex_[3] = {-1, -1, -1};
   std::int32_t routineCount_ = 0;
 };

@@ -142,9 +142,7 @@ void Scene::Enable(Component& c) {
   c.OnEnable();
   if (!c.running_) return;  // disabled itself
   if (c.started_) {
-    if (c.tickMask_ & kTickFrame) frame_.Add(&c);
-    if (c.tickMask_ & kTickLate) late_.Add(&c);
-    if (c.tickMask_ & kTickPhysics) physics_.Add(&c);
+    StartTicks(c);
   } else if (!c.pendingStart_) {
     c.pendingStart_ = true;
     pendingStart_.push_back(c.GetInstanceID());
@@ -157,7 +155,29 @@ void Scene::Disable(Component& c) {
   frame_.Remove(&c);
   late_.Remove(&c);
   physics_.Remove(&c);
+  c.tickOrder_ = 0;
   c.OnDisable();
+}
+
+void Scene::StartTicks(Component& c) {
+  c.tickOrder_ = ++tickOrder_;
+  if (!c.ticking_) return;
+  if (c.tickMask_ & kTickFrame) frame_.Add(&c);
+  if (c.tickMask_ & kTickLate) late_.Add(&c);
+  if (c.tickMask_ & kTickPhysics) physics_.Add(&c);
+}
+
+void Scene::TickingChanged(Component& c) {
+  if (!c.running_ || c.tickOrder_ == 0) return;  // not ticking yet: its start decides
+  if (c.ticking_) {
+    if (c.tickMask_ & kTickFrame) frame_.Insert(&c);
+    if (c.tickMask_ & kTickLate) late_.Insert(&c);
+    if (c.tickMask_ & kTickPhysics) physics_.Insert(&c);
+  } else {
+    frame_.Remove(&c);
+    late_.Remove(&c);
+    physics_.Remove(&c);
+  }
 }
 
 void Scene::RunPendingStarts() {
@@ -176,11 +196,7 @@ void Scene::RunPendingStarts() {
       ++walking_;
       c->OnFirstFrame();
       --walking_;
-      if (Object::Find(id) && c->running_) {
-        if (c->tickMask_ & kTickFrame) frame_.Add(c);
-        if (c->tickMask_ & kTickLate) late_.Add(c);
-        if (c->tickMask_ & kTickPhysics) physics_.Add(c);
-      }
+      if (Object::Find(id) && c->running_) StartTicks(*c);
     }
     batch.clear();
     spareStarts_ = std::move(batch);

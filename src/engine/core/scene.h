@@ -41,7 +41,10 @@ class Scene {
   /// Destroys every object now (end of the run).
   void Clear();
 
+  /// Components each tick reaches now.
   std::size_t frameTickCount() const { return frame_.size(); }
+  std::size_t lateTickCount() const { return late_.size(); }
+  std::size_t physicsTickCount() const { return physics_.size(); }
 
   // Host internals, used by SceneObject and Component.
   void AdoptRoot(std::unique_ptr<SceneObject> object);
@@ -57,6 +60,7 @@ class Scene {
   void CreateAndEnable(Component& c);
   void Enable(Component& c);
   void Disable(Component& c);
+  void TickingChanged(Component& c);
   void DestroyNow(Object* object);
   bool walking() const { return walking_ > 0; }
 
@@ -64,10 +68,12 @@ class Scene {
   template <class Fn>
   void Walk(TickList& list, Fn&& hook) {
     ++walking_;
-    list.ForEach(hook);
+    list.ForEach(tickOrder_, hook);
     --walking_;
   }
   void ActivateRoots(SceneObject* const* roots, std::size_t count);
+  /// A started component that became enabled takes the next place in the tick order.
+  void StartTicks(Component& c);
   void DestroyComponentNow(Component& c);
   void DestroyObjectNow(SceneObject& o);
   void TearDown(SceneObject& o);
@@ -82,6 +88,7 @@ class Scene {
   // destroys something allocates nothing once the lists have grown.
   std::vector<InstanceId> spareStarts_, spareDestroys_;
   int walking_ = 0;
+  std::uint64_t tickOrder_ = 0;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ void ParticleSystem::Prepare() {
 
 void ParticleSystem::Play() {
   Prepare();
+  SetTicking(true);
   if (playing_) return;
   playing_ = true;
   random_.Seed((static_cast<std::uint64_t>(randomSeed) << 32) | starts_++);
@@ -70,6 +71,8 @@ void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::FrameTick() {
   if (playing_ || count_ > 0) Simulate(Time::deltaTime());
+  // Over and empty: nothing to move until it plays again.
+  if (!playing_ && count_ == 0) SetTicking(false);
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -5,6 +5,7 @@
 // effect first plays, or when maxParticles changes), so a warm effect never allocates; emission past
 // the capacity is dropped. Draws come from the effect's own generator, reseeded at every start from
 // randomSeed and the number of earlier starts: a run replays exactly and consecutive plays differ.
+// An effect that is over and empty gets no frame ticks until it plays again.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -15,6 +15,13 @@ std::string GetBoosterPointS::Avatar() const { return booster ? booster->Avatar 
 void GetBoosterPointS::Init() {
   if (!booster)
     engine::Log::Error("GetBoosterPointS '" + name() + "': booster '" + booster.path() + "' is missing");
+  // Told of each start rather than looking every frame: an idle point costs nothing.
+  BoosterManagerS::OnUpdateBoosterState.Subscribe(this, &GetBoosterPointS::OnBoosterState);
+  HideIfRunning();
+}
+
+void GetBoosterPointS::OnDestroy() {
+  BoosterManagerS::OnUpdateBoosterState.Unsubscribe(this, &GetBoosterPointS::OnBoosterState);
 }
 
 void GetBoosterPointS::Get() {
@@ -25,7 +32,6 @@ void GetBoosterPointS::Get() {
     return;
   }
   manager->UseBooster(booster.Get(), "map");
-  WatchRunningBoosters();
 }
 
 void GetBoosterPointS::UpdateState(const BoosterS* b, bool value) {
@@ -33,12 +39,9 @@ void GetBoosterPointS::UpdateState(const BoosterS* b, bool value) {
   if (value && mine && mine->HasSameID(b)) Hide();
 }
 
-void GetBoosterPointS::WatchRunningBoosters() {
-  if (!IsShown()) return;
+void GetBoosterPointS::HideIfRunning() {
   const BoosterManagerS* manager = BoosterManagerS::Ins();
-  if (!manager) return;
+  if (!manager || !IsShown()) return;
   for (const BoosterManagerS::ActiveBooster& use : manager->ActiveBoosters())
     UpdateState(use.booster.Get(), true);
 }
-
-void GetBoosterPointS::FrameTick() { WatchRunningBoosters(); }

@@ -21,7 +21,7 @@ class GetBoosterPointS : public GetPointS {
   /// `b` started (value true) or ended; a start of this point's booster hides it.
   void UpdateState(const BoosterS* b, bool value);
 
-  void FrameTick() override;
+  void OnDestroy() override;
 
   static void Reflect(engine::TypeBuilder<GetBoosterPointS>& t) {
     ReflectPoint(t);
@@ -29,6 +29,7 @@ class GetBoosterPointS : public GetPointS {
   }
 
  private:
-  /// Starts seen through the booster manager's running uses, until it announces them itself.
-  void WatchRunningBoosters();
+  void OnBoosterState(BoosterS* b, bool value) { UpdateState(b, value); }
+  /// Uses that started before the point was there.
+  void HideIfRunning();
 };

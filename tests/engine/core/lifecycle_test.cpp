@@ -143,6 +143,129 @@ TEST_F(LifecycleTest, ComponentsAddedDuringTicksStartNextFrame) {
   EXPECT_EQ(g_calls[2], "n.first");
 }
 
+// Frame ticks of one frame, in order.
+std::vector<std::string> FrameTicks(Runtime& rt) {
+  g_calls.clear();
+  rt.Frame(0.01f);
+  std::vector<std::string> out;
+  for (const std::string& c : g_calls) {
+    if (c.ends_with(".frame")) out.push_back(c.substr(0, c.size() - 6));
+  }
+  return out;
+}
+
+TEST_F(LifecycleTest, ComponentNotTickingGetsNoTicksAndComesBackInItsPlace) {
+  SceneObject* o = SceneObject::Create("o");
+  AddRecorder(o, "a");
+  Recorder* b = AddRecorder(o, "b");
+  AddRecorder(o, "c");
+  rt.Frame(0.01f);
+  b->SetTicking(false);
+  g_calls.clear();
+  rt.Frame(0.01f);
+  EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(), [](const std::string& c) { return c[0] == 'b'; }),
+            0);
+  EXPECT_EQ(rt.scene().frameTickCount(), 2u);
+  EXPECT_EQ(rt.scene().lateTickCount(), 2u);
+  EXPECT_EQ(rt.scene().physicsTickCount(), 2u);
+  b->SetTicking(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "b", "c"}));
+
+  // Kept through disabling; enabled again it takes the place of a newly enabled component.
+  b->SetTicking(false);
+  b->SetEnabled(false);
+  b->SetEnabled(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "c"}));
+  Recorder* d = AddRecorder(o, "d");
+  rt.Frame(0.01f);  // d's first frame
+  b->SetTicking(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "c", "b", "d"}));
+  d->SetTicking(false);
+  // Off before its first frame: it never ticks, and starts in its place when turned on.
+  Recorder* e = AddRecorder(o, "e");
+  e->SetTicking(false);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "c", "b"}));
+  d->SetTicking(true);
+  e->SetTicking(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"a", "c", "b", "d", "e"}));
+}
+
+TEST_F(LifecycleTest, TickingTurnedOnDuringAWalkKeepsItsPlaceInIt) {
+  class Switcher : public Component {
+   public:
+    Recorder* other = nullptr;
+    bool on = true;
+    void FrameTick() override {
+      g_calls.push_back("w.frame");
+      other->SetTicking(on);
+    }
+  };
+  SceneObject* o = SceneObject::Create("o");
+  Recorder* r = AddRecorder(o, "r");
+  auto* w = o->AddComponent<Switcher>();
+  w->other = r;
+  Recorder* s = AddRecorder(o, "s");
+  rt.Frame(0.01f);
+  r->SetTicking(false);
+  // Turned on after its place went by: from the next walk on.
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"w", "s"}));
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w", "s"}));
+  // Turned off ahead of the walk: skipped at once; turned on ahead of it: reached in it.
+  w->other = s;
+  w->on = false;
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w"}));
+  w->on = true;
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "w", "s"}));
+  // Off and on again after its call: not called twice.
+  class Toggler : public Component {
+   public:
+    Recorder* other = nullptr;
+    void FrameTick() override {
+      other->SetTicking(false);
+      other->SetTicking(true);
+      SetTicking(false);
+    }
+  };
+  w->SetTicking(false);
+  o->AddComponent<Toggler>()->other = s;
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "s"}));  // the toggler's first frame
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"r", "s"}));
+  EXPECT_EQ(rt.scene().frameTickCount(), 2u);
+  // Enabled during a walk, and off and on again in it: from the next walk, as any enabled one.
+  class Enabler : public Component {
+   public:
+    Recorder* other = nullptr;
+    void FrameTick() override {
+      other->SetEnabled(true);
+      other->SetTicking(false);
+      other->SetTicking(true);
+    }
+  };
+  r->SetEnabled(false);
+  auto* e = o->AddComponent<Enabler>();
+  e->other = r;
+  const std::vector<std::string> first = FrameTicks(rt);  // the enabler's first frame
+  EXPECT_EQ(std::count(first.begin(), first.end(), "r"), 0);
+  e->SetTicking(false);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"s", "r"}));
+}
+
+TEST_F(LifecycleTest, ManyRemovedAtOnceKeepTheOthersInOrder) {
+  std::vector<Recorder*> all;
+  SceneObject* o = SceneObject::Create("o");
+  for (int i = 0; i < 9; ++i) all.push_back(AddRecorder(o, std::to_string(i)));
+  rt.Frame(0.01f);
+  for (int i = 0; i < 9; ++i) {
+    if (i % 3) all[static_cast<std::size_t>(i)]->SetEnabled(false);
+  }
+  all[4]->SetEnabled(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"0", "3", "6", "4"}));
+  all[0]->SetTicking(false);
+  all[6]->SetTicking(false);
+  all[0]->SetTicking(true);
+  EXPECT_EQ(FrameTicks(rt), (std::vector<std::string>{"0", "3", "4"}));
+}
+
 TEST_F(LifecycleTest, HandlesReadAbsentAfterDestroyEvenWhenSlotsAreReused) {
   SceneObject* a = SceneObject::Create("a");
   Ref<SceneObject> ra(a);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -232,6 +233,32 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeByFrameTicksAndAHiddenEffectComesBackEmpt
   object->SetActive(true);
   EXPECT_TRUE(p->isPlaying());
   EXPECT_FLOAT_EQ(p->time(), 0.0f);
+}
+
+TEST_F(ParticleSystemTest, AnEffectThatIsOverGetsNoTicksUntilItPlaysAgain) {
+  const std::size_t before = rt.scene().frameTickCount();
+  auto* p = engine::SceneObject::Create("Puff")->AddComponent<ParticleSystem>();
+  p->looping = false;
+  p->duration = 0.25f;
+  p->rateOverTime = 0;
+  p->bursts = {{0, 5, 1, 0}};
+  p->startLifetime = {0.5f, 0.5f};
+  rt.Frame(1.0f / 60);
+  EXPECT_EQ(p->particleCount(), 5);
+  EXPECT_EQ(rt.scene().frameTickCount(), before + 1);
+  for (int i = 0; i < 60; ++i) rt.Frame(1.0f / 60);
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(rt.scene().frameTickCount(), before);
+  // Stopped with particles left, it ticks until they have run out.
+  p->Play();
+  rt.Frame(1.0f / 60);
+  EXPECT_EQ(p->particleCount(), 5);
+  p->Stop();
+  rt.Frame(1.0f / 60);
+  EXPECT_EQ(rt.scene().frameTickCount(), before + 1);
+  for (int i = 0; i < 60; ++i) rt.Frame(1.0f / 60);
+  EXPECT_EQ(p->particleCount(), 0);
+  EXPECT_EQ(rt.scene().frameTickCount(), before);
 }
 
 }  // namespace

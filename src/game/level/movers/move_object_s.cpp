@@ -1,6 +1,7 @@
 #include "game/level/movers/move_object_s.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -27,6 +28,16 @@ engine::Quaternion MoveObjectS::GetLookRotation(engine::Vector3 start, engine::V
   // Straight up or down: no heading to take.
   if (d.SqrMagnitude() < 1e-10f) return engine::Quaternion::Identity();
   return engine::Quaternion::LookRotation(d);
+}
+
+bool MoveObjectS::TurnToward(engine::Transform& t, engine::Quaternion target, float blend) {
+  const engine::Quaternion next = engine::Quaternion::Slerp(t.rotation(), target, blend);
+  t.SetRotation(next);
+  // q and -q are the same rotation. Within a millionth the slerp only shuffles the last bits.
+  const float s = engine::Quaternion::Dot(next, target) < 0 ? -1.0f : 1.0f;
+  const float left = std::max({std::fabs(next.x - s * target.x), std::fabs(next.y - s * target.y),
+                               std::fabs(next.z - s * target.z), std::fabs(next.w - s * target.w)});
+  return left > 1e-6f;
 }
 
 std::vector<engine::Vector3> MoveObjectS::BuildPath() const {
@@ -83,12 +94,12 @@ void MoveObjectS::OnWaypoint(int index) {
     }
     const int next = std::clamp(index + step, 0, last);
     targetQ = GetLookRotation(path_[static_cast<std::size_t>(index)], path_[static_cast<std::size_t>(next)]);
+    SetTicking(true);
   }
   if (useDebug) engine::Log::Info("Index: " + std::to_string(index));
 }
 
 void MoveObjectS::FrameTick() {
-  if (!lookAtTarget) return;
-  transform().SetRotation(
-      engine::Quaternion::Slerp(transform().rotation(), targetQ, rotationSpeed * engine::Time::deltaTime()));
+  if (!lookAtTarget || !TurnToward(transform(), targetQ, rotationSpeed * engine::Time::deltaTime()))
+    SetTicking(false);
 }

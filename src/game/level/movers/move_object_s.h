@@ -1,6 +1,7 @@
 #pragma once
 // A platform or obstacle that travels its authored points forever, back and forth or round a loop,
-// on a path tween of scaled game time; optionally turning (yaw only) toward where it is heading.
+// on a path tween of scaled game time; optionally turning (yaw only) toward where it is heading. It
+// ticks only while it turns.
 #include <vector>
 
 #include "engine/assets/type_registry.h"
@@ -25,6 +26,7 @@ class MoveObjectS : public engine::Component {
   bool reversePath = false;
   engine::LoopType loopType = engine::LoopType::Yoyo;
   engine::Ease ease = engine::Ease::Linear;
+  /// Read at each waypoint.
   bool lookAtTarget = false;
   /// Blend factor per second toward the heading.
   float rotationSpeed = 5;
@@ -40,6 +42,9 @@ class MoveObjectS : public engine::Component {
   void Move();
   /// Yaw-only rotation looking horizontally from `start` to `target`.
   static engine::Quaternion GetLookRotation(engine::Vector3 start, engine::Vector3 target);
+  /// One frame of turning `t` toward `target` (a slerp by `blend`); false once nothing is left to turn
+  /// but float noise, when the caller can stop ticking.
+  static bool TurnToward(engine::Transform& t, engine::Quaternion target, float blend);
   /// The path the tween walks (closing point and reversal applied); empty when points are missing.
   std::vector<engine::Vector3> BuildPath() const;
   const engine::Tween& moveTween() const { return moveTween_; }

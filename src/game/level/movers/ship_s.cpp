@@ -47,10 +47,10 @@ void ShipS::ResetPosition() {
   moveTween.Kill();
   if (const engine::Transform* berth = movePoints.empty() ? nullptr : movePoints.front().Get()) {
     transform().SetPosition(berth->position());
-    targetQ = berth->rotation();
+    TurnTo(berth->rotation());
   } else {
     engine::Log::Error("ShipS '" + name() + "': no berth, movePoints is empty or its first point is missing");
-    targetQ = transform().rotation();
+    TurnTo(transform().rotation());
   }
   if (engine::Collider* c = _collider.Get()) c->SetEnabled(true);
 }
@@ -89,11 +89,16 @@ void ShipS::Move(const std::vector<engine::Vector3>& path) {
                   .SetEase(engine::Ease::Linear)
                   .SetTarget(&sceneObject())
                   .OnWaypoint([this, path, last](int i) {
-                    if (i >= 0 && i < last) targetQ = GetLookRotation(path[static_cast<std::size_t>(i) + 1]);
+                    if (i >= 0 && i < last) TurnTo(GetLookRotation(path[static_cast<std::size_t>(i) + 1]));
                   });
 }
 
+void ShipS::TurnTo(engine::Quaternion rotation) {
+  targetQ = rotation;
+  SetTicking(true);
+}
+
 void ShipS::FrameTick() {
-  transform().SetRotation(
-      engine::Quaternion::Slerp(transform().rotation(), targetQ, rotationSpeed * engine::Time::deltaTime()));
+  if (!MoveObjectS::TurnToward(transform(), targetQ, rotationSpeed * engine::Time::deltaTime()))
+    SetTicking(false);
 }

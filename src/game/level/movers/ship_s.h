@@ -1,7 +1,7 @@
 #pragma once
 // A transporter that sails its route once at a constant speed (units per second, scaled game time)
 // and stays at the last point. Waiting at its berth (the first route point, facing its rotation)
-// again after a resetter volume or any revival of the player.
+// again after a resetter volume or any revival of the player. It ticks only while it turns.
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -26,6 +26,7 @@ class ShipS : public TransporterS {
   std::vector<engine::Ref<engine::Transform>> movePoints;
 
   engine::Tween moveTween;
+  /// Where it turns to; set through TurnTo.
   engine::Quaternion targetQ;
 
   void ResetPosition() override;
@@ -34,6 +35,8 @@ class ShipS : public TransporterS {
   void Move(const std::vector<engine::Vector3>& path);
   /// Yaw-only rotation looking horizontally from the ship to `target`.
   engine::Quaternion GetLookRotation(engine::Vector3 target) const;
+  /// Turns toward `rotation` at rotationSpeed from the next frame on.
+  void TurnTo(engine::Quaternion rotation);
 
   void OnCreate() override;
   void FrameTick() override;

@@ -9,7 +9,13 @@
 
 namespace {
 const std::string kNone;
+
+// The preview is a still figure: its animator and pose would write the same pose every frame.
+void StandStill(engine::SceneObject& o) {
+  for (const auto& c : o.components()) c->SetTicking(false);
+  for (const auto& child : o.children()) StandStill(*child);
 }
+}  // namespace
 
 void GetSkinPointS::Reflect(engine::TypeBuilder<GetSkinPointS>& t) {
   ReflectPoint(t);
@@ -49,6 +55,7 @@ void GetSkinPointS::Init() {
   preview->transform().SetLocalPosition({});
   preview->transform().SetLocalRotation(engine::Quaternion::Identity());
   preview->transform().SetLocalScale({1, 1, 1});
+  StandStill(*preview);
 }
 
 void GetSkinPointS::OnDestroy() { LockedFeatureData::OnOwned.Unsubscribe(this, &GetSkinPointS::OwnSkin); }

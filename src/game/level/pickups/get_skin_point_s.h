@@ -1,6 +1,7 @@
 #pragma once
 // A gift point holding a skin: the prize owns and wears it for good. Until then a preview of the
-// skin's model stands on the point; once the skin is owned, from here or anywhere else, it hides.
+// skin's model stands still on the point (in the pose it takes at rest, with no ticks of its own);
+// once the skin is owned, from here or anywhere else, it hides.
 #include "engine/assets/asset_ref.h"
 #include "engine/core/object.h"
 #include "game/datas/shop_data.h"

@@ -120,9 +120,21 @@ TEST_F(MoversTest, YoyoMoverFacesWhereItTravels) {
   m->rotationSpeed = 30;
   Frames(static_cast<int>(1.0f / player_test::kStep));  // half way out along +x
   EXPECT_GT(m->transform().forward().x, 0.99f);
+  // Turned: no ticks until the next waypoint gives it a new heading.
+  EXPECT_FALSE(m->ticking());
   Frames(static_cast<int>(2.0f / player_test::kStep));  // half way back
   EXPECT_LT(m->transform().forward().x, -0.99f);
   EXPECT_NEAR(m->transform().forward().y, 0, 1e-4f);
+}
+
+TEST_F(MoversTest, MoverThatDoesNotTurnNeverTicks) {
+  const std::size_t before = rt.scene().frameTickCount();
+  MoveObjectS* m = Mover({{kMoverLane, 50, 0}, {kMoverLane, 50, 10}}, 1);
+  Frames(static_cast<int>(1.5f / player_test::kStep));  // past a waypoint
+  EXPECT_FALSE(m->ticking());
+  EXPECT_EQ(rt.scene().frameTickCount(), before);
+  EXPECT_TRUE(Near(m->transform().position(), {kMoverLane, 50, 5}, 1.0f));
+  EXPECT_EQ(m->transform().rotation(), engine::Quaternion::Identity());
 }
 
 TEST_F(MoversTest, PlatformCarriesThePlayerThroughItsMovingZone) {
@@ -192,6 +204,7 @@ TEST_F(ShipTest, WaitsAtTheBerthThenSailsOnceCarryingThePlayer) {
   Frames(static_cast<int>(1.0f / player_test::kStep));
   EXPECT_TRUE(Near(ship->transform().position(), route.back()));
   EXPECT_GT(ship->transform().forward().x, 0.99f);  // turned onto the last leg
+  EXPECT_FALSE(ship->ticking());                    // and idle there
   EXPECT_EQ(player->transform().parent(), &zone->transform());
   EXPECT_NEAR(position().x, kShipLane + 10, 1.0f);
   EXPECT_NEAR(position().z, 10, 1.0f);
@@ -208,6 +221,7 @@ TEST_F(ShipTest, ReviveBringsAnArrivedShipBackToItsBerth) {
   EXPECT_TRUE(guide->activeSelf());
   EXPECT_FALSE(ship->isMoved);
   EXPECT_TRUE(ship->GetComponent<engine::BoxCollider>()->enabled());
+  EXPECT_TRUE(ship->ticking());
   Frames(static_cast<int>(0.5f / player_test::kStep));
   EXPECT_GT(ship->transform().forward().x, 0.9f);  // back to the berth's heading
   EXPECT_TRUE(Near(ship->transform().position(), berth()));

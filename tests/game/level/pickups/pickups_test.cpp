@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/analytics/firebase_logger.h"
+#include "engine/assets/instantiate.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/booster/booster_manager_s.h"
@@ -163,9 +164,16 @@ TEST_F(PickupsTest, BoosterStartedElsewhereHidesOnlyPointsOfThatBooster) {
   shield->booster = engine::AssetRef<BoosterS>("Datas/Boosters/shield");
   Frames(1);
   boosters->UseBooster(fly->booster.Get(), "button");
-  Frames(1);
   EXPECT_FALSE(fly->IsShown());
   EXPECT_TRUE(shield->IsShown());
+  // A point that arrives while the booster runs hides at its first frame.
+  const std::size_t ticking = rt.scene().frameTickCount();
+  auto* late = Point<GetBoosterPointS>("LateFly", {kLane, 0, 50});
+  late->booster = engine::AssetRef<BoosterS>("Datas/Boosters/fly");
+  Frames(1);
+  EXPECT_FALSE(late->IsShown());
+  // Points wait for news of boosters: none of them ticks.
+  EXPECT_EQ(rt.scene().frameTickCount(), ticking);
 }
 
 class SkinPointTest : public PickupsTest {
@@ -192,6 +200,35 @@ TEST_F(SkinPointTest, ShowsAPreviewAndGivesTheSkinForGood) {
   EXPECT_TRUE(point->shopData->IsOwned());
   EXPECT_TRUE(point->shopData->IsUsing());
   EXPECT_FALSE(point->IsShown());
+}
+
+/// Local poses of a model's bones, depth first.
+void CollectPose(const engine::Transform& t, std::vector<std::vector<float>>& out) {
+  const Vector3 p = t.localPosition(), s = t.localScale();
+  const engine::Quaternion q = t.localRotation();
+  out.push_back({p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+  for (int i = 0; i < t.childCount(); ++i) CollectPose(*t.GetChild(i), out);
+}
+
+TEST_F(SkinPointTest, PreviewStandsInThePoseOfAnIdleRiderWithoutTicking) {
+  Frames(1);
+  const std::size_t frame = rt.scene().frameTickCount(), late = rt.scene().lateTickCount();
+  GetSkinPointS* point = SkinPoint("Scout", kScout, 30);
+  Frames(1);
+  ASSERT_EQ(point->modelParent->childCount(), 1);
+  EXPECT_EQ(rt.scene().frameTickCount(), frame);
+  EXPECT_EQ(rt.scene().lateTickCount(), late);
+  // The same model left to animate at rest holds the same pose.
+  const engine::SceneObject* model = rt.resources().LoadTemplate("Models/Skins/arctic_scout");
+  ASSERT_NE(model, nullptr);
+  engine::SceneObject* animated = engine::Instantiate(*model);
+  Frames(30);
+  EXPECT_GT(rt.scene().lateTickCount(), late);
+  std::vector<std::vector<float>> still, moving;
+  CollectPose(*point->modelParent->GetChild(0), still);
+  CollectPose(animated->transform(), moving);
+  still.front() = moving.front() = {};  // the roots stand in different places
+  EXPECT_EQ(still, moving);
 }
 
 TEST_F(SkinPointTest, OwningTheSkinAnywhereHidesEveryPointOfIt) {
