@@ -88,7 +88,10 @@ void Transform::SetLocalPosition(Vector3 p) {
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = q.Normalized();
+  // Most writers pass unit rotations already (tweens, the rider's pose): normalising those would
+  // change nothing but cost a root and four divisions.
+  const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  localRotation_ = (n > 1 - 2e-6f && n < 1 + 2e-6f) ? q : q.Normalized();
   Touch();
 }
 
