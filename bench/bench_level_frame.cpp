@@ -88,16 +88,7 @@ using engine::Vector3;
 constexpr int kEachKind = 20;
 constexpr int kRideFrames = 360;
 
-// The shared play scene, plus the stick held forward and the audio manager; one physics tick per frame.
-struct PlayScene : bench_scene::PlayScene {
-  PlayScene() {
-    engine::Time::SetFixedDeltaTime(kFrame);
-    SceneObject::Create("Stick")->AddComponent<bench_level::ForwardStick>();
-    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
-    StartStages();
-    Settle();
-  }
-};
+using PlayScene = bench_level::RidingScene;
 
 /// `denseStages`: how many stages, from the first, get the dense set; the rider rides those (all
 /// stages when none).

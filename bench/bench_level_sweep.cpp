@@ -48,15 +48,7 @@ constexpr int kRoadSets = 20;
 constexpr float kRowSpacing = 200;
 constexpr int kTimedFrames = 6 * kRideFrames;
 
-struct SweepScene : bench_scene::PlayScene {
-  SweepScene() {
-    engine::Time::SetFixedDeltaTime(kFrame);
-    SceneObject::Create("Stick")->AddComponent<bench_level::ForwardStick>();
-    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
-    StartStages();
-    Settle();
-  }
-};
+using SweepScene = bench_level::RidingScene;
 
 void BM_LevelSweep(benchmark::State& state) {
   SweepScene scene;

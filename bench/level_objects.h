@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
 #include "engine/physics/box_collider.h"
@@ -38,6 +39,7 @@
 #include "game/level/triggers/trap_s.h"
 #include "game/level/triggers/watch_ads_trigger_s.h"
 #include "kodo/animation/spring_animation.h"
+#include "kodo/audio/audio_manager.h"
 #include "play_scene.h"
 
 namespace bench_level {
@@ -51,6 +53,17 @@ constexpr int kObjectsPerSet = 25;
 class ForwardStick : public engine::Component {
  public:
   void FrameTick() override { ControlPositionJoyStick::OnChangeMoveInput.Invoke({0, 1}); }
+};
+
+/// The shared play scene, plus the stick held forward and the audio manager; one physics tick per frame.
+struct RidingScene : bench_scene::PlayScene {
+  RidingScene() {
+    engine::Time::SetFixedDeltaTime(bench_scene::kFrame);
+    engine::SceneObject::Create("Stick")->AddComponent<ForwardStick>();
+    engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    StartStages();
+    Settle();
+  }
 };
 
 /// `sets` of every level-object kind (kObjectsPerSet level objects a set) spread along z0..z1 of a
