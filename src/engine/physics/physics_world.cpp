@@ -555,8 +555,6 @@ void PhysicsWorld::SyncCollider(Collider& c) {
       c.shape_->setUserPointer(&c);
       c.object_->setCollisionShape(c.shape_.get());
     }
-    // Bodies resting on scenery that moves wake where it was and where it now is.
-    if (!c.isTrigger) WakeAround(*c.object_);
     c.object_->setWorldTransform(PoseOf(c));
     // A coin or sphere spinning in place keeps its box: leaving the broadphase alone keeps it out of
     // Bullet's set of moving proxies, which is tested against the whole world every step.
@@ -565,6 +563,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btBroadphaseProxy* proxy = c.object_->getBroadphaseHandle();
     if (!proxy || !(proxy->m_aabbMin == low - margin) || !(proxy->m_aabbMax == high + margin)) {
+      // Bodies resting on scenery that moves wake where it was and where it now is.
+      if (!c.isTrigger) WakeAround(*c.object_);
       world_->updateSingleAabb(c.object_.get());
       if (!c.isTrigger) WakeAround(*c.object_);
     }
