@@ -95,9 +95,12 @@ TEST_F(BikePartsTest, TheRotatorHeadsForTheAngleOfTheVehiclesState) {
 TEST_F(BikePartsTest, ARotatorAtRestStillPutsBackARotationWrittenOverItsOwn) {
   Frames(1);
   bike->IsMoving = false;
-  Frames(200);  // settled at the idle angle
+  Frames(1000);
+  const float angle = rotator->currentAngle;
   const Quaternion settled = rotator->transform().localRotation();
   EXPECT_LT(AngleBetween(rotator->transform(), Quaternion::Euler(10, 0, 5)), kTol);
+  Frames(1);
+  ASSERT_EQ(rotator->currentAngle, angle) << "still turning";
   rotator->transform().SetLocalRotation(Quaternion::Identity());
   Frames(1);
   EXPECT_EQ(rotator->transform().localRotation(), settled);
