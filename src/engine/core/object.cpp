@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Table {
   std::vector<Slot> slots;
@@ -33,6 +30,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    detail::objectSlots = t.slots.data();
+    detail::objectSlotCount = static_cast<std::uint32_t>(t.slots.size());
   }
   Slot& slot = t.slots[index];
   slot.object = this;
@@ -50,16 +49,6 @@ Object::~Object() {
   slot.generation = slot.generation >= 0x7ffffffeu ? 1 : slot.generation + 1;
   t.freeSlots.push_back(index);
   --t.live;
-}
-
-Object* Object::Find(InstanceId id) {
-  if (id <= 0) return nullptr;
-  const Table& t = table();
-  const auto index = static_cast<std::uint32_t>(static_cast<std::uint64_t>(id) & 0xffffffffu);
-  const auto generation = static_cast<std::uint32_t>(static_cast<std::uint64_t>(id) >> 32);
-  if (index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount() { return table().live; }

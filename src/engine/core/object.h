@@ -18,7 +18,7 @@ class Object {
 
   InstanceId GetInstanceID() const { return id_; }
 
-  /// The live object with this id, or nullptr.
+  /// The live object with this id, or nullptr. Inline: every Ref reads through it, many times a frame.
   static Object* Find(InstanceId id);
   /// Number of live objects (diagnostics and leak tests).
   static std::size_t LiveCount();
@@ -26,6 +26,25 @@ class Object {
  private:
   InstanceId id_;
 };
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// The id table's storage as of its last growth (object.cpp keeps them current).
+inline const ObjectSlot* objectSlots = nullptr;
+inline std::uint32_t objectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Find(InstanceId id) {
+  if (id <= 0) return nullptr;
+  const auto index = static_cast<std::uint32_t>(static_cast<std::uint64_t>(id) & 0xffffffffu);
+  const auto generation = static_cast<std::uint32_t>(static_cast<std::uint64_t>(id) >> 32);
+  if (index >= detail::objectSlotCount) return nullptr;
+  const detail::ObjectSlot& slot = detail::objectSlots[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
 
 /// Weak reference to an object: reads as nullptr once the object is destroyed.
 template <class T>

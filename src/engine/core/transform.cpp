@@ -1,8 +1,19 @@
 #include "engine/core/transform.h"
 
+#include <cstring>
+
 #include "engine/core/scene_object.h"
 
 namespace engine {
+namespace {
+
+// Bit for bit: a write of what is already there is no change (a -0 over a 0 still is one).
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 TransformWatcher::~TransformWatcher() {
   if (watched_) watched_->Unwatch(*this);
@@ -82,7 +93,10 @@ void Transform::Recompute() const {
   worldStale_ = false;
 }
 
+// Writers that pose something every frame (riders, tweens) often write what is there already: such a
+// write marks nothing stale and tells no watcher.
 void Transform::SetLocalPosition(Vector3 p) {
+  if (Same(p, localPosition_)) return;
   localPosition_ = p;
   Touch();
 }
@@ -91,11 +105,14 @@ void Transform::SetLocalRotation(Quaternion q) {
   // Most writers pass unit rotations already (tweens, the rider's pose): normalising those would
   // change nothing but cost a root and four divisions.
   const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-  localRotation_ = (n > 1 - 2e-6f && n < 1 + 2e-6f) ? q : q.Normalized();
+  const Quaternion stored = (n > 1 - 2e-6f && n < 1 + 2e-6f) ? q : q.Normalized();
+  if (Same(stored, localRotation_)) return;
+  localRotation_ = stored;
   Touch();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+  if (Same(s, localScale_)) return;
   localScale_ = s;
   Touch();
 }

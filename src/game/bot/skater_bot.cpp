@@ -16,10 +16,23 @@ namespace {
 engine::Vector3 ProbeFront(float r, float offsetZ, float length) { return {0, r, offsetZ + length / 2}; }
 engine::Vector3 ProbeBack(float r, float offsetZ, float length) { return {0, r, offsetZ - length / 2}; }
 
+// EulerAngles().y alone, worked out the same way: the steering needs no pitch or roll.
+float Heading(engine::Quaternion rotation) {
+  const engine::Quaternion q = rotation.Normalized();
+  const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  float y = std::fabs(sinX) >= 0.99999f
+                ? std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z))
+                : std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+  y = std::fmod(y * engine::mathf::kRad2Deg, 360.0f);
+  if (y < 0) y += 360.0f;
+  if (y >= 360.0f - 1e-4f) y = 0;
+  return y;
+}
+
 }  // namespace
 
 float SkaterBot::SteeringAngle(engine::Quaternion current, engine::Quaternion target) {
-  const float turn = engine::mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
+  const float turn = engine::mathf::DeltaAngle(Heading(current), Heading(target));
   const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
   return sign * engine::Quaternion::Angle(target, current);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
+#include "game/character/axis_turn.h"
 #include "game/character/bike_model_s.h"
 
 namespace {
@@ -26,7 +27,7 @@ void BikePedal::FrameTick() {
   if (!bike) return;
   const float dt = engine::Time::deltaTime();
   rotation = std::fmod(rotation + dt * speed * (reverse ? -1.0f : 1.0f), 360.0f);
-  const engine::Quaternion target = engine::Quaternion::Euler(bike->IsMoving ? rotation : idleRotation, 0, 0);
+  const engine::Quaternion target = axis_turn::X(bike->IsMoving ? rotation : idleRotation);
   transform().SetLocalRotation(Nlerp(transform().localRotation(), target, dt * followRotationSpeed));
 }
 

@@ -51,5 +51,11 @@ void BikeRotator::Apply() {
       e.z = currentAngle;
       break;
   }
-  transform().SetLocalEulerAngles(e);
+  // A part at rest at its angle (riding straight, standing) is turned once, not every frame.
+  engine::Transform& t = transform();
+  if (applied_ && e == appliedEuler_ && t.localRotation() == appliedRotation_) return;
+  t.SetLocalEulerAngles(e);
+  applied_ = true;
+  appliedEuler_ = e;
+  appliedRotation_ = t.localRotation();
 }

@@ -3,6 +3,7 @@
 // angle when it is not alive, the in-air angle (if customAirAngle) when it is off the ground, the lean
 // (AngleWeight x maxAngle) when moving, else the idle angle. Angles in degrees.
 #include "engine/assets/type_registry.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "game/character/bike_part.h"
 #include "game/character/vector3_axis.h"
@@ -51,4 +52,8 @@ class BikeRotator : public BikePart {
   float Lean(const BikeModelS& bike) const;
   void Apply();
   bool rootTaken_ = false;
+  // The last angles shown and the rotation they gave.
+  bool applied_ = false;
+  engine::Vector3 appliedEuler_;
+  engine::Quaternion appliedRotation_;
 };

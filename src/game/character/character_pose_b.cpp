@@ -183,6 +183,10 @@ void CharacterPoseB::Reach(int arm, int hand) {
   const engine::Vector3 now = h->localPosition() - a->localPosition();
   const float restLength = rest.Magnitude();
   if (restLength < 1e-4f || now.SqrMagnitude() < 1e-8f) return;
+  // The arm's turn and stretch depend on `now` alone: a hand that kept its place needs neither again.
+  Vector3Key& last = reached_[arm - kLeftArm];
+  if (last.valid && last.value.x == now.x && last.value.y == now.y && last.value.z == now.z) return;
+  last = {now, true};
   a->SetLocalRotation(engine::Quaternion::LookRotation(now, engine::Vector3::Up()));
   a->SetLocalScale({1, 1, now.Magnitude() / restLength});
 }

@@ -79,6 +79,12 @@ class CharacterPoseB : public engine::Component {
   engine::Ref<engine::Animator> animator_;
   engine::Ref<CharacterModelS> model_;
   Rest rest_[kBoneCount];
+  struct Vector3Key {
+    engine::Vector3 value;
+    bool valid = false;
+  };
+  /// Where each hand stood from its arm when the arm was last turned toward it.
+  Vector3Key reached_[2];
   RiderPoseInput input_;
   RiderPose pose_;
 };

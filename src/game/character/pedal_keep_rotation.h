@@ -1,6 +1,5 @@
 #pragma once
-// Keeps a pedal on its crank end (`follow`) while its own rotation stays level: copies the world
-// position only.
+// Keeps a pedal on its crank end (`follow`) while its own rotation stays level: copies the position only.
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -10,9 +9,7 @@ class PedalKeepRotation : public engine::Component {
  public:
   engine::Ref<engine::Transform> follow;
 
-  void FrameTick() override {
-    if (const engine::Transform* f = follow.Get()) transform().SetPosition(f->position());
-  }
+  void FrameTick() override;
 
   static void Reflect(engine::TypeBuilder<PedalKeepRotation>& t) {
     t.Field("follow", &PedalKeepRotation::follow);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "game/character/axis_turn.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -86,8 +87,8 @@ RiderPose ComputeRiderPose(const RiderPoseInput& in, const RiderPoseSettings& s)
   const float drive = mathf::Clamp01(in.moveSpeed) * mathf::Clamp01(in.grounded) * alive;
   body.y += s.bobHeight * drive * 0.5f * (1 - std::cos(2 * in.pedalPhase));
   const float swing = s.legSwing * drive * (1 - stand) * std::sin(in.pedalPhase);
-  pose.leftLegRotation = Quaternion::Euler(swing, 0, 0);
-  pose.rightLegRotation = Quaternion::Euler(-swing, 0, 0);
+  pose.leftLegRotation = axis_turn::X(swing);
+  pose.rightLegRotation = axis_turn::X(-swing);
 
   // A positive roll tips the top to the left: lean right into a right turn with a negative one.
   const float angle = mathf::Clamp(in.angle, -1, 1) * alive;
@@ -135,8 +136,9 @@ RiderPose ComputeRiderPose(const RiderPoseInput& in, const RiderPoseSettings& s)
   hands.y -= s.slumpHandDrop * die;
 
   pose.bodyOffset = body;
-  pose.bodyRotation = Quaternion::Euler(pitch, 0, roll);
-  pose.headRotation = Quaternion::Euler(s.slumpHeadPitch * die, angle * s.lookDegrees, 0);
+  // Euler(pitch, 0, roll) and Euler(headPitch, look, 0) without their identity turns.
+  pose.bodyRotation = axis_turn::X(pitch) * axis_turn::Z(roll);
+  pose.headRotation = axis_turn::Y(angle * s.lookDegrees) * axis_turn::X(s.slumpHeadPitch * die);
   // Off the bars, the arms hang out to the sides for balance.
   const Vector3 free = s.standingHands * stand;
   pose.leftHandOffset = hands + Vector3{-free.x, free.y, free.z};

@@ -116,6 +116,61 @@ TEST(TransformTest, WatchersHearOfChangesAboveOnceUntilTheyRead) {
   EXPECT_EQ(late.watched(), nullptr);
 }
 
+TEST(TransformTest, WritingWhatIsThereAlreadyTellsNoWatcherAndKeepsTheSubtreeCurrent) {
+  using Change = TransformWatcher::Change;
+  Runtime rt;
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* leaf = SceneObject::Create("leaf", root);
+  root->transform().SetLocalPosition({1, 2, 3});
+  root->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30));
+  root->transform().SetLocalScale({2, 2, 2});
+  CountingWatcher w;
+  leaf->transform().Watch(w);
+  const std::uint64_t stamp = leaf->transform().changeStamp();
+  // Every frame a pose writes some parts where they already are: none of it is a move.
+  for (int i = 0; i < 3; ++i) {
+    root->transform().SetLocalPosition({1, 2, 3});
+    root->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    root->transform().SetLocalScale({2, 2, 2});
+    // Not normalised as given, but stored normalised: the same rotation.
+    const Quaternion q = Quaternion::Euler(10, 20, 30);
+    root->transform().SetLocalRotation({q.x * 3, q.y * 3, q.z * 3, q.w * 3});
+  }
+  EXPECT_TRUE(w.told.empty());
+  EXPECT_EQ(leaf->transform().changeStamp(), stamp);
+  // Any other value is a move, the sign of a zero too.
+  struct Write {
+    const char* what;
+    void (*apply)(Transform&);
+  };
+  const Write writes[] = {
+      {"position",
+       [](Transform& t) {
+         t.SetLocalPosition({1, 2, 3.0001f});
+       }},
+      {"rotation", [](Transform& t) { t.SetLocalRotation(Quaternion::Euler(10, 20, 31)); }},
+      {"scale",
+       [](Transform& t) {
+         t.SetLocalScale({2, 2, 2.5f});
+       }},
+      {"negative zero",
+       [](Transform& t) {
+         t.SetLocalPosition({-0.0f, 0, 0});
+       }},
+      {"zero",
+       [](Transform& t) {
+         t.SetLocalPosition({0, 0, 0});
+       }},
+  };
+  for (const Write& write : writes) {
+    const std::size_t before = w.told.size();
+    write.apply(root->transform());
+    EXPECT_EQ(w.told.size(), before + 1) << write.what;
+    EXPECT_EQ(w.told.back(), Change::Moved) << write.what;
+    EXPECT_NE(leaf->transform().changeStamp(), stamp) << write.what;
+  }
+}
+
 TEST(TransformTest, EulerRoundTrip) {
   const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {45, 0, 350}, {300, 120, 5}};
   for (Vector3 e : cases) {

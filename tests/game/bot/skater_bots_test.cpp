@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_world.h"
@@ -38,6 +39,7 @@ namespace {
 
 using engine::Quaternion;
 using engine::SceneObject;
+using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -201,6 +203,16 @@ TEST(SkaterBotSteeringTest, TheLeanFollowsTheShorterTurn) {
     const float a =
         SkaterBot::SteeringAngle(Quaternion::Euler(0, c.heading, 0), Quaternion::Euler(0, c.target, 0));
     EXPECT_NEAR(a, c.angle, 0.05f) << c.heading << " -> " << c.target;
+  }
+  // Off level ground, upside down and at the poles the heading is the one EulerAngles() gives.
+  const Vector3 tilted[] = {{30, 200, 10}, {-89.9995f, 40, 0}, {90, 120, 0}, {170, 10, 60}, {5, 359.99f, -5}};
+  for (Vector3 from : tilted) {
+    for (Vector3 to : tilted) {
+      const Quaternion q = Quaternion::Euler(from), t = Quaternion::Euler(to);
+      const float turn = engine::mathf::DeltaAngle(q.EulerAngles().y, t.EulerAngles().y);
+      const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
+      EXPECT_EQ(SkaterBot::SteeringAngle(q, t), sign * Quaternion::Angle(t, q));
+    }
   }
 }
 

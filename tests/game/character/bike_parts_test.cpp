@@ -92,6 +92,20 @@ TEST_F(BikePartsTest, TheRotatorHeadsForTheAngleOfTheVehiclesState) {
   EXPECT_FLOAT_EQ(rotator->currentAngle, 5);
 }
 
+TEST_F(BikePartsTest, ARotatorAtRestStillPutsBackARotationWrittenOverItsOwn) {
+  Frames(1);
+  bike->IsMoving = false;
+  Frames(1000);
+  const float angle = rotator->currentAngle;
+  const Quaternion settled = rotator->transform().localRotation();
+  EXPECT_LT(AngleBetween(rotator->transform(), Quaternion::Euler(10, 0, 5)), kTol);
+  Frames(1);
+  ASSERT_EQ(rotator->currentAngle, angle) << "still turning";
+  rotator->transform().SetLocalRotation(Quaternion::Identity());
+  Frames(1);
+  EXPECT_EQ(rotator->transform().localRotation(), settled);
+}
+
 TEST_F(BikePartsTest, TheWheelTurnsAtItsShareOfTopSpeedAndResetsToItsOriginalAngle) {
   Frames(1);
   bike->SpeedPercent = 0.5f;

@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "game/character/axis_turn.h"
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
 #include "game/character/character_model_s.h"
@@ -236,6 +237,26 @@ TEST_F(PoseTemplatesTest, EverySkinIsPosedWithAllItsBonesAndStandsOnABoard) {
     EXPECT_EQ(pose->input().standing, 1);
   }
   EXPECT_TRUE(log.Empty());
+}
+
+TEST(AxisTurnTest, EachIsTheEulerTurnItReplacesToTheLastBit) {
+  auto expectSame = [](Quaternion a, Quaternion b, const std::string& what) {
+    EXPECT_EQ(a.x, b.x) << what;
+    EXPECT_EQ(a.y, b.y) << what;
+    EXPECT_EQ(a.z, b.z) << what;
+    EXPECT_EQ(a.w, b.w) << what;
+  };
+  for (float a : {0.0f, 1e-3f, -7.5f, 22.0f, 65.0f, -180.0f, 359.9f, 720.25f}) {
+    for (float b : {0.0f, -14.0f, 33.3f}) {
+      const std::string what = std::to_string(a) + ", " + std::to_string(b);
+      expectSame(axis_turn::X(a), Quaternion::Euler(a, 0, 0), "x " + what);
+      expectSame(axis_turn::Y(a), Quaternion::Euler(0, a, 0), "y " + what);
+      expectSame(axis_turn::Z(a), Quaternion::Euler(0, 0, a), "z " + what);
+      // The rider's body (pitch and roll) and head (pitch and look).
+      expectSame(axis_turn::X(a) * axis_turn::Z(b), Quaternion::Euler(a, 0, b), "body " + what);
+      expectSame(axis_turn::Y(b) * axis_turn::X(a), Quaternion::Euler(a, b, 0), "head " + what);
+    }
+  }
 }
 
 }  // namespace

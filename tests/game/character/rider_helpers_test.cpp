@@ -1,4 +1,6 @@
 // The small helpers of the rider: hidden bones, hand and pedal followers, the particle switch.
+#include <vector>
+
 #include "character_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -40,6 +42,52 @@ TEST_F(RiderHelpersTest, HandsTakeTheirPointsPlacementPedalsOnlyItsPosition) {
   EXPECT_LT(Quaternion::Angle(hand->transform().rotation(), Quaternion::Euler(0, 45, 0)), 0.1f);
   EXPECT_LT(Vector3::Distance(pedal->transform().position(), {1, 2, 3}), 1e-5f);
   EXPECT_LT(Quaternion::Angle(pedal->transform().rotation(), Quaternion::Identity()), 0.1f);
+}
+
+TEST_F(RiderHelpersTest, APedalStaysOnItsCrankEndWhereverTheCrankHangsAndHowEverTheBikeMoves) {
+  auto* bike = engine::SceneObject::Create("Bike");
+  auto* frame = engine::SceneObject::Create("Frame", bike);
+  frame->transform().SetLocalPosition({0, 1, 0});
+  frame->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  auto* crank = engine::SceneObject::Create("Pedal", frame);
+  crank->transform().SetLocalPosition({0, -0.72f, 0});
+  auto* end = engine::SceneObject::Create("LeftCrank", crank);
+  end->transform().SetLocalPosition({-0.1f, 0, 0.17f});
+  auto* deep = engine::SceneObject::Create("Deep", end);
+  deep->transform().SetLocalPosition({0, 0.2f, 0});
+  deep->transform().SetLocalScale({2, 1, 3});
+  auto* deepEnd = engine::SceneObject::Create("End", deep);
+  deepEnd->transform().SetLocalPosition({0.3f, 0.1f, -0.2f});
+  auto* elsewhere = engine::SceneObject::Create("Elsewhere");
+  elsewhere->transform().SetLocalPosition({5, 0, 0});
+  elsewhere->transform().SetLocalEulerAngles({0, 30, 0});
+  // The bike's own layout (the crank end under a sibling), one further down under scaled parts, and one
+  // in another tree.
+  struct Case {
+    const char* what;
+    engine::Transform* follow;
+  };
+  const Case cases[] = {{"crank end", &end->transform()},
+                        {"deeper", &deepEnd->transform()},
+                        {"another tree", &elsewhere->transform()}};
+  std::vector<PedalKeepRotation*> feet;
+  for (const Case& c : cases) {
+    auto* foot = engine::SceneObject::Create(c.what, frame)->AddComponent<PedalKeepRotation>();
+    foot->follow = c.follow;
+    feet.push_back(foot);
+  }
+  for (int frameIndex = 0; frameIndex < 4; ++frameIndex) {
+    bike->transform().SetPosition({1.0f * frameIndex, 0, 2});
+    bike->transform().SetEulerAngles({0, 40.0f * frameIndex, 10});
+    crank->transform().SetLocalEulerAngles({-90.0f * frameIndex, 0, 0});
+    elsewhere->transform().SetLocalPosition({5, 0.5f * frameIndex, 0});
+    Frames(1);
+    for (std::size_t i = 0; i < feet.size(); ++i) {
+      EXPECT_LT(Vector3::Distance(feet[i]->transform().position(), cases[i].follow->position()), 1e-5f)
+          << cases[i].what << " on frame " << frameIndex;
+      EXPECT_EQ(feet[i]->transform().localRotation(), Quaternion::Identity()) << cases[i].what;
+    }
+  }
 }
 
 // A one-shot burst of five that ends within a second.
