@@ -72,7 +72,6 @@
 #include "game/widgets/count_down_group_s.h"
 #include "game/widgets/reward_button_s.h"
 #include "game/widgets/time_counter_s.h"
-#include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
 #include "npbot/install.h"
 
@@ -121,7 +120,6 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
   engine::TypeRegistry::RegisterComponent<CameraRotatorS>("CameraRotatorS");
   engine::TypeRegistry::RegisterComponent<FollowCameraObjectS>("FollowCameraObjectS");
-  engine::TypeRegistry::RegisterComponent<KodoExtension::Audio::AudioManager>("AudioManager");
   engine::TypeRegistry::RegisterComponent<AppManagerS>("AppManagerS");
   engine::TypeRegistry::RegisterComponent<API::LoadingGUI>("LoadingGUI");
   engine::TypeRegistry::RegisterComponent<NameGUI>("NameGUI");
