@@ -102,20 +102,29 @@ void AudioManager::Play3DSFX(engine::AudioClip* clip, engine::Vector3 position, 
   };
 }
 
+void AudioManager::Play3DSFX(const std::string& clipPath, engine::Vector3 position, float maxDistance,
+                             engine::AudioRolloffMode mode) {
+  Play3DSFX(Resolve(clipPath), position, maxDistance, mode);
+}
+
 void AudioManager::PlayDelaySFX(engine::AudioClip* clip, float timeDelay) {
   if (!clip) return;
   GetSoundPlayer(clip->id()).PlaySound(clip).SetTimeDelay(timeDelay);
 }
 
-void AudioManager::PlayButtonClickSFX() {
-  if (!buttonClickAudio) return;
+// The pause popups' buttons click while the game is paused.
+void AudioManager::PlayButtonClickSFX() { PlayUnpausedSFX(buttonClickAudio); }
+
+void AudioManager::PlayUnpausedSFX(engine::AudioClip* clip) {
+  if (!clip) return;
   AudioItem* item = GetAudioItem();
   item->SetMixer(GetMixerGroup(AudioMixerGroupType::SFX));
-  // The pause popups' buttons click while the game is paused.
   item->Source()->ignorePause = true;
-  item->PlaySoundOnce(buttonClickAudio);
+  item->PlaySoundOnce(clip);
   item->finished = [this, item] { RecycleAudioItem(item); };
 }
+
+void AudioManager::PlayUnpausedSFX(const std::string& clipPath) { PlayUnpausedSFX(Resolve(clipPath)); }
 
 SoundPlayer& AudioManager::GetSoundPlayer(int id) {
   auto it = soundPlayers.find(id);

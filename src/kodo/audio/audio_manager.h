@@ -50,11 +50,16 @@ class AudioManager : public Singleton<AudioManager> {
   /// A positional one-shot at `position`, heard up to `maxDistance` along `mode`'s rolloff.
   void Play3DSFX(engine::AudioClip* clip, engine::Vector3 position, float maxDistance,
                  engine::AudioRolloffMode mode);
+  void Play3DSFX(const std::string& clipPath, engine::Vector3 position, float maxDistance,
+                 engine::AudioRolloffMode mode);
   /// A one-shot that does not repeat within the delay the previous call of the clip set (0.1 s the
   /// first time); `timeDelay` is the delay for the next call.
   void PlayDelaySFX(engine::AudioClip* clip, float timeDelay);
   /// The button click; plays through pauses.
   void PlayButtonClickSFX();
+  /// A one-shot of the screens that plays through pauses (a popup's own sound).
+  void PlayUnpausedSFX(engine::AudioClip* clip);
+  void PlayUnpausedSFX(const std::string& clipPath);
 
   /// Nothing for a null clip, or for the clip playing unless `overrideClip` (which restarts it).
   void ChangeBGMusic(engine::AudioClip* clip, bool overrideClip);
