@@ -4,6 +4,7 @@
 #include "api/install.h"
 #include "engine/anim/register_anim_types.h"
 #include "engine/assets/type_registry.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/camera/register_camera_types.h"
 #include "engine/input/register_input_types.h"
 #include "engine/navigation/register_navigation_types.h"
@@ -86,6 +87,7 @@ void Install() {
   engine::RegisterCameraTypes();
   engine::RegisterAnimTypes();
   engine::RegisterParticleTypes();
+  engine::RegisterAudioTypes();
   KodoExtension::Install();
   API::RegisterTypes();
   NPBot::Install();

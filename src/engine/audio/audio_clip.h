@@ -41,8 +41,13 @@ class AudioClip {
   // The audio system's business.
   /// The OpenAL buffer of a decoded clip on the current device (made on first use), or 0.
   unsigned Buffer();
+  /// Deletes the OpenAL buffer (before its device closes).
+  void ReleaseBuffer();
   /// Bytes of decoded samples (0 for a streamed clip).
   std::size_t decodedBytes() const { return decodedBytes_; }
+  /// A streamed clip's encoded file.
+  const std::uint8_t* encodedBytes() const { return encoded_.data(); }
+  std::size_t encodedSize() const { return encoded_.size(); }
 
  private:
   friend class AudioClips;

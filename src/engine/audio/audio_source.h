@@ -93,6 +93,15 @@ class AudioSource : public Component {
   float appliedGain_ = -1, appliedPitch_ = -1;
   unsigned appliedMixerStamp_ = ~0u;
   Vector3 appliedPosition_{1e30f, 1e30f, 1e30f};
+  const AudioMixerGroup* appliedGroup_ = nullptr;
+  struct Spatial {
+    bool positional = false;
+    AudioRolloffMode mode = AudioRolloffMode::Logarithmic;
+    float minDistance = -1, maxDistance = -1;
+    bool loop = false;
+    bool operator==(const Spatial&) const = default;
+  };
+  Spatial appliedSpatial_;
   int listIndex_ = -1;
 };
 

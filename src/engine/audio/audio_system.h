@@ -15,6 +15,9 @@ namespace engine {
 
 class AudioSource;
 class AudioListener;
+namespace detail {
+struct AudioVoice;
+}  // namespace detail
 
 enum class AudioOutput {
   /// The system's default device; silent (one log line) without one, or with VL_AUDIO=off.
@@ -55,6 +58,11 @@ class AudioSystem {
   // Tests: stand-ins for device loss.
   /// Acts as if the device had reported itself disconnected.
   static void SimulateDeviceLossForTests();
+
+ private:
+  friend class AudioSource;
+  /// A free voice, a new one, or the oldest one-shot's; nullptr when silent or all loop.
+  static detail::AudioVoice* AcquireVoice(AudioSource* owner);
 };
 
 }  // namespace engine
