@@ -158,7 +158,7 @@ def make_effect(name, tmp):
     if "loop" in opts:
         # Any turn of a periodic sound is the same loop: start where the level around the join is
         # even, so the 20 ms either side of it match.
-        rate_, ch, data = read_wav(mixed)
+        _, ch, data = read_wav(mixed)
         frames = len(data) // ch
         turn = min(range(0, frames, rate // 100),
                    key=lambda f: abs(cut(data, ch, f, rate)[0] - cut(data, ch, f, rate)[1]))
@@ -194,7 +194,8 @@ def make_music(name, tmp):
     subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.5", "-O", "float", "-r", str(MUSIC_RATE),
                     "-F", raw, SOUND_FONT, mid], check=True, stderr=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL)
-    length = bars * 4 * 60 * MUSIC_RATE // bpm  # a bar line: whole samples at these tempos
+    length, rest = divmod(bars * 4 * 60 * MUSIC_RATE, bpm)
+    assert rest == 0, f"{name}: {bars} bars at {bpm} BPM do not end on a whole sample"
     body, tail, loop = (os.path.join(tmp, f"{name}_{p}.wav") for p in ("body", "tail", "loop"))
     sox(raw, *FLOAT, body, "trim", "0", f"{length}s")
     sox(raw, *FLOAT, tail, "trim", f"{length}s")
