@@ -121,7 +121,8 @@ void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, co
     isShowingAds = true;
     // The popup pauses the game; its sound plays through that.
     if (const GameAudioConfigS* sounds = GameAudio()) {
-      if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->PlayUnpausedSFX(sounds->BoosterOffer);
+      if (auto* audio = KodoExtension::Audio::AudioManager::Ins())
+        audio->PlayUnpausedSFX(sounds->BoosterOffer);
     }
   }
 }

@@ -191,8 +191,8 @@ void PlayerS::FrameTick() {
     if (riding) {
       if (source->isPaused()) cycling->UnpauseImmedietely();
       // The hum climbs with speed: from the riding threshold to full boost.
-      const float t = engine::mathf::InverseLerp(kCyclingSoundSpeed, c.BaseMoveSpeed + c.MaxBoostSpeed,
-                                                 currentSpeed_);
+      const float t =
+          engine::mathf::InverseLerp(kCyclingSoundSpeed, c.BaseMoveSpeed + c.MaxBoostSpeed, currentSpeed_);
       source->pitch = engine::mathf::Lerp(kCyclingPitchSlow, kCyclingPitchFast, t);
       source->volume = engine::mathf::Lerp(kCyclingGainSlow, 1.0f, t);
     } else if (!source->isPaused()) {

@@ -7,8 +7,8 @@
 #include "game/datas/skin_data.h"
 #include "game/datas/stage_clear_reward.h"
 #include "game/datas/vehicle_data.h"
-#include "game/managers/gameplay_manager_s.h"
 #include "game/level/level_sound.h"
+#include "game/managers/gameplay_manager_s.h"
 #include "kodo/audio/vibrator.h"
 #include "kodo/pool/pool_objects.h"
 

@@ -20,7 +20,8 @@ void StageGateS::OnPlayerEnter(PlayerS&) {
   WorldDataS* next = NextWorld.Get();
   StageManagerS* stages = StageManagerS::Ins();
   if (!next || !stages) return;
-  if (const GameAudioConfigS* sounds = GameAudio()) LevelSound::PlayAt(sounds->WorldGate, transform().position());
+  if (const GameAudioConfigS* sounds = GameAudio())
+    LevelSound::PlayAt(sounds->WorldGate, transform().position());
   engine::Ref<StageManagerS> manager(stages);
   stages->Load(next, true, [manager] {
     if (StageManagerS* s = manager.Get()) s->GoFirstStage();

@@ -64,6 +64,7 @@ AudioItem* AudioManager::PlaySound(engine::AudioClip* clip, AudioMixerGroupType 
     item->PlaySoundLoop(clip);
   } else {
     item->PlaySoundOnce(clip);
+    Count(clip);
   }
   return item;
 }
@@ -96,6 +97,7 @@ void AudioManager::Play3DSFX(engine::AudioClip* clip, engine::Vector3 position, 
   item->transform().SetPosition(position);
   item->Set3DSound(mode, 0, maxDistance);
   item->PlaySoundOnce(clip);
+  Count(clip);
   item->finished = [this, item] {
     item->SetNormalSound();
     RecycleAudioItem(item);
@@ -121,6 +123,7 @@ void AudioManager::PlayUnpausedSFX(engine::AudioClip* clip) {
   item->SetMixer(GetMixerGroup(AudioMixerGroupType::SFX));
   item->Source()->ignorePause = true;
   item->PlaySoundOnce(clip);
+  Count(clip);
   item->finished = [this, item] { RecycleAudioItem(item); };
 }
 

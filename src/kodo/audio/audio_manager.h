@@ -85,6 +85,10 @@ class AudioManager : public Singleton<AudioManager> {
   /// The clip's repeat limiter, made with a delay of 0.1 s on first use.
   SoundPlayer& GetSoundPlayer(int id);
 
+  /// One-shots started since the manager was made, and the clip of the last one (for the log and tests).
+  int sfxPlayed() const { return sfxPlayed_; }
+  std::string lastSfx() const { return lastSfx_ ? lastSfx_->path() : std::string(); }
+
   /// Idle players waiting for reuse.
   std::size_t idleCount() const { return idleCount_; }
   bool HoldsIdle(const AudioItem* item) const;
@@ -97,6 +101,10 @@ class AudioManager : public Singleton<AudioManager> {
 
  private:
   void OnSettingChanged(AudioMixerGroupType type) { ResetMixerVolumn(type); }
+  void Count(engine::AudioClip* clip) {
+    ++sfxPlayed_;
+    lastSfx_ = clip;
+  }
   void PushIdle(AudioItem* item);
   AudioItem* PopIdle();
 
@@ -105,6 +113,8 @@ class AudioManager : public Singleton<AudioManager> {
   std::size_t idleHead_ = 0, idleCount_ = 0;
   std::unordered_map<int, SoundPlayer> soundPlayers;
   bool gamePaused_ = false;
+  int sfxPlayed_ = 0;
+  engine::AudioClip* lastSfx_ = nullptr;
   bool templateReported_ = false;
 };
 

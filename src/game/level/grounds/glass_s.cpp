@@ -5,8 +5,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/value_tweens.h"
 #include "game/level/grounds/render_ultilities.h"
-#include "game/player/player_s.h"
 #include "game/level/level_sound.h"
+#include "game/player/player_s.h"
 #include "kodo/pool/pool_objects.h"
 
 void GlassS::OnFirstFrame() {

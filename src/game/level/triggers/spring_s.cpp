@@ -1,7 +1,7 @@
 #include "game/level/triggers/spring_s.h"
 
-#include "game/player/player_s.h"
 #include "game/level/level_sound.h"
+#include "game/player/player_s.h"
 
 void SpringS::OnFirstFrame() { anim = GetComponent<KodoExtension::Animation::SpringAnimation>(); }
 
