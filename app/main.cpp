@@ -11,6 +11,7 @@
 #include "app_window.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   std::string exitLine;
+  // Without a device (or with VL_AUDIO=off) the game plays on silent, said once.
+  engine::AudioSystem::Open(engine::AudioOutput::Device);
   {
     engine::Runtime runtime;
     g_runtime = &runtime;
@@ -322,6 +325,7 @@ int main(int argc, char** argv) {
     }
     g_runtime = nullptr;
   }
+  engine::AudioSystem::Close();
   engine::SettingsStore::SetCurrent(nullptr);
   // Last, so that it ends the log whatever the shutdown wrote.
   if (!options.replay.empty()) {

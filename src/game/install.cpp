@@ -4,6 +4,7 @@
 #include "api/install.h"
 #include "engine/anim/register_anim_types.h"
 #include "engine/assets/type_registry.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/camera/register_camera_types.h"
 #include "engine/input/register_input_types.h"
 #include "engine/navigation/register_navigation_types.h"
@@ -72,7 +73,6 @@
 #include "game/widgets/count_down_group_s.h"
 #include "game/widgets/reward_button_s.h"
 #include "game/widgets/time_counter_s.h"
-#include "kodo/audio/audio_manager.h"
 #include "kodo/install.h"
 #include "npbot/install.h"
 
@@ -87,6 +87,7 @@ void Install() {
   engine::RegisterCameraTypes();
   engine::RegisterAnimTypes();
   engine::RegisterParticleTypes();
+  engine::RegisterAudioTypes();
   KodoExtension::Install();
   API::RegisterTypes();
   NPBot::Install();
@@ -121,7 +122,6 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<VirtualCameraControllerS>("VirtualCameraControllerS");
   engine::TypeRegistry::RegisterComponent<CameraRotatorS>("CameraRotatorS");
   engine::TypeRegistry::RegisterComponent<FollowCameraObjectS>("FollowCameraObjectS");
-  engine::TypeRegistry::RegisterComponent<KodoExtension::Audio::AudioManager>("AudioManager");
   engine::TypeRegistry::RegisterComponent<AppManagerS>("AppManagerS");
   engine::TypeRegistry::RegisterComponent<API::LoadingGUI>("LoadingGUI");
   engine::TypeRegistry::RegisterComponent<NameGUI>("NameGUI");

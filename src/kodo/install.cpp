@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/type_registry.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/ui/register_ui_types.h"
 #include "kodo/animation/auto_match_canvas.h"
 #include "kodo/animation/bg_loop.h"
@@ -20,6 +21,8 @@
 #include "kodo/animation/spring_animation.h"
 #include "kodo/animation/toggle_alpha_group.h"
 #include "kodo/animation/yoyo_animation.h"
+#include "kodo/audio/audio_item.h"
+#include "kodo/audio/audio_manager.h"
 #include "kodo/common/animation_event_trigger.h"
 #include "kodo/core/click_tutorial.h"
 #include "kodo/core/dont_destroy_tag.h"
@@ -69,6 +72,10 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
   TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
   TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
+  // Players are made from templates of the engine's audio parts and ours.
+  engine::RegisterAudioTypes();
+  TypeRegistry::RegisterComponent<Audio::AudioManager>("AudioManager");
+  TypeRegistry::RegisterComponent<Audio::AudioItem>("AudioItem");
 
   // The host runs it once, after the first scene load; no game code calls it.
   static bool hookAdded = false;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "engine/input/input_devices.h"
 #include "engine/navigation/navigation_world.h"
@@ -114,6 +115,7 @@ void Runtime::Frame(float realDelta) {
   scene_->FrameTick();
   routines_.Update(t.time, t.unscaledTime, t.frameCount);
   RunServices(frameServices_);
+  AudioSystem::Update();
   scene_->LateTick();
   scene_->FlushDestroyed();
 }

@@ -13,6 +13,7 @@
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "kodo/audio/audio_manager.h"
 
 namespace {
 
@@ -116,7 +117,14 @@ void BoosterManagerS::ShowAds(const std::string& id, const std::string& name, co
                       }};
   OnOfferGift.Invoke(offer);
   // No popup (the screen is missing, and named by whoever looked for it): the fall help stays free.
-  if (offer.shown) isShowingAds = true;
+  if (offer.shown) {
+    isShowingAds = true;
+    // The popup pauses the game; its sound plays through that.
+    if (const GameAudioConfigS* sounds = GameAudio()) {
+      if (auto* audio = KodoExtension::Audio::AudioManager::Ins())
+        audio->PlayUnpausedSFX(sounds->BoosterOffer);
+    }
+  }
 }
 
 void BoosterManagerS::ShowGetBooster(BoosterS* booster, std::function<void()> sucess) {

@@ -65,3 +65,10 @@ class GameplayManagerS : public KodoExtension::Singleton<GameplayManagerS> {
   bool isSlomotion = false;
   bool isPlaying_ = false;
 };
+
+/// The game's sound set of the gameplay manager's configs, or nullptr.
+inline GameAudioConfigS* GameAudio() {
+  GameplayManagerS* m = GameplayManagerS::Ins();
+  GameConfigsS* configs = m ? m->Configs() : nullptr;
+  return configs ? configs->Audio.Get() : nullptr;
+}

@@ -43,9 +43,10 @@ void PlayerS::OnFirstFrame() {
   ToggleShield(false);
   if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) {
     if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) {
-      cyclingItem_ =
+      KodoExtension::Audio::AudioItem* item =
           audio->PlaySound(sounds->CyclingSound, KodoExtension::Audio::AudioMixerGroupType::SFX, true);
-      if (cyclingItem_) cyclingItem_->PauseImmedietely();
+      if (item) item->PauseImmedietely();
+      cyclingItem_ = item;
     }
   }
   UpdateName(DataManagerS::UserName());
@@ -147,6 +148,9 @@ void PlayerS::StopFly() {
 }
 
 void PlayerS::ToggleShield(bool active) {
+  if (active && !invincible_) {
+    if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlaySfx(sounds->Shield);
+  }
   invincible_ = active;
   if (engine::SceneObject* s = shield.Get()) s->SetActive(active);
 }

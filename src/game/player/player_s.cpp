@@ -58,6 +58,10 @@ constexpr float kBrakeMaxMomentum = 0.1f;
 /// The riding sound plays above this speed, and not in (near) pauses.
 constexpr float kCyclingSoundSpeed = 5.0f;
 constexpr float kCyclingSoundMinTimeScale = 0.1f;
+/// Pitch and gain of the riding sound at the threshold speed; full speed plays it at the fast pitch.
+constexpr float kCyclingPitchSlow = 0.8f;
+constexpr float kCyclingPitchFast = 1.35f;
+constexpr float kCyclingGainSlow = 0.55f;
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
@@ -151,6 +155,10 @@ bool PlayerS::ActsForThePlayer() const {
 // ---------------------------------------------------------------------------------------------
 // Frame tick
 
+void PlayerS::OnDisable() {
+  if (KodoExtension::Audio::AudioItem* cycling = cyclingItem_.Get()) cycling->PauseImmedietely();
+}
+
 void PlayerS::FrameTick() {
   if (!complete_ || !graphic.Get()) return;
   const PlayerMoveConfigsS& c = Configs();
@@ -176,13 +184,19 @@ void PlayerS::FrameTick() {
   }
   frontObstacle_ = front;
 
-  if (cyclingItem_) {
+  if (KodoExtension::Audio::AudioItem* cycling = cyclingItem_.Get()) {
     const bool riding = Time::timeScale() >= kCyclingSoundMinTimeScale && !flying_ &&
                         currentSpeed_ > kCyclingSoundSpeed && onGround_;
+    engine::AudioSource* source = cycling->Source();
     if (riding) {
-      cyclingItem_->UnpauseImmedietely();
-    } else {
-      cyclingItem_->PauseImmedietely();
+      if (source->isPaused()) cycling->UnpauseImmedietely();
+      // The hum climbs with speed: from the riding threshold to full boost.
+      const float t =
+          engine::mathf::InverseLerp(kCyclingSoundSpeed, c.BaseMoveSpeed + c.MaxBoostSpeed, currentSpeed_);
+      source->pitch = engine::mathf::Lerp(kCyclingPitchSlow, kCyclingPitchFast, t);
+      source->volume = engine::mathf::Lerp(kCyclingGainSlow, 1.0f, t);
+    } else if (!source->isPaused()) {
+      cycling->PauseImmedietely();
     }
   }
 

@@ -186,6 +186,8 @@ class PlayerS : public engine::Component {
   void OnFirstFrame() override;
   void FrameTick() override;
   void PhysicsTick() override;
+  /// The riding sound stops with the rider.
+  void OnDisable() override;
 
   static void Reflect(engine::TypeBuilder<PlayerS>& t);
 
@@ -209,7 +211,7 @@ class PlayerS : public engine::Component {
   engine::Ref<RiderController> controller_;
   RiderControls controls_;
   engine::Ref<engine::Transform> home_;
-  KodoExtension::Audio::AudioItem* cyclingItem_ = nullptr;
+  engine::Ref<KodoExtension::Audio::AudioItem> cyclingItem_;
 
   engine::Vector3 groundNormal_ = engine::Vector3::Up();
   engine::Vector3 groundDirection_;

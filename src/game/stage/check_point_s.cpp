@@ -7,8 +7,8 @@
 #include "game/datas/skin_data.h"
 #include "game/datas/stage_clear_reward.h"
 #include "game/datas/vehicle_data.h"
+#include "game/level/level_sound.h"
 #include "game/managers/gameplay_manager_s.h"
-#include "kodo/audio/audio_manager.h"
 #include "kodo/audio/vibrator.h"
 #include "kodo/pool/pool_objects.h"
 
@@ -54,7 +54,7 @@ void CheckPointS::Check() {
   if (const KodoExtension::RecyclableObject* burst = particle.Get()) {
     KodoExtension::PoolObjects::Ins()->Spawn(burst, m ? m->position() : transform().position());
   }
-  if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->PlaySFX(reachAudio);
+  LevelSound::PlayAt(reachAudio, m ? m->position() : transform().position());
   if (m) engine::Tweens::LocalRotate(m, engine::Vector3{0, 180, 0}, 0.5f).SetUpdate(true);
   StartRoutine(DecideReward(count));
 }

@@ -15,6 +15,7 @@
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/theme/theme_manager.h"
+#include "kodo/audio/audio_manager.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
   if (ThemeManager* themes = ThemeManager::Ins()) {
     if (ThemeConfigS* theme = world->Theme.Get()) themes->SetTheme(theme);
   }
+  if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->ChangeBGMusic(world->BGMusic, false);
   currentWorldData_ = world;
   if (PlayerS* p = ThePlayer()) p->Deactivate();
   if (showGUI) OnShowLoadScreen.Invoke(true);

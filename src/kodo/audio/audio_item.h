@@ -1,43 +1,62 @@
 #pragma once
-// One audio player of the manager's pool. Until sound output exists it keeps the playing state the
-// mixer will read: which clip, looping or not, paused or not.
-#include <string>
+// One player of the audio manager's pool: an audio source on the same object, with one-shot and
+// looping play, immediate and faded pauses, and a callback when a one-shot has finished.
+#include <functional>
 
+#include "engine/assets/type_registry.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
 namespace KodoExtension::Audio {
 
-enum class AudioMixerGroupType { Master, BgMusic, SFX };
-
 class AudioItem : public engine::Component {
  public:
-  const std::string& clip() const { return clip_; }
-  bool IsPlaying() const { return playing_ && !paused_; }
-  bool IsPaused() const { return paused_; }
-  bool IsLoop() const { return loop_; }
-  AudioMixerGroupType mixer() const { return mixer_; }
+  /// Run once when a one-shot has ended (0.1 s after its clip), then cleared.
+  std::function<void()> finished;
 
-  void PlaySoundOnce(const std::string& clip) { Start(clip, false); }
-  void PlaySoundLoop(const std::string& clip) { Start(clip, true); }
-  void Play() { playing_ = !clip_.empty(); }
-  void StopSound() { playing_ = false; }
-  void PauseImmedietely() { paused_ = true; }
-  void UnpauseImmedietely() { paused_ = false; }
-  void SetMixer(AudioMixerGroupType group) { mixer_ = group; }
+  /// The source on this object (added when the template has none).
+  engine::AudioSource* Source();
+  bool IsPlaying();
+  /// The running volume fade, if any.
+  engine::RoutineHandle ieSmooth;
+
+  /// Activates the object and plays `clip` once at volume 1 from its start; nothing for a null clip.
+  void PlaySoundOnce(engine::AudioClip* clip);
+  /// Activates the object and plays `clip` looping at volume 1; nothing for a null clip.
+  void PlaySoundLoop(engine::AudioClip* clip);
+  void Play();
+  void StopSound();
+  /// Stops a fade; volume 0 and paused.
+  void PauseImmedietely();
+  /// Stops a fade; volume 1 and playing on.
+  void UnpauseImmedietely();
+  /// Fades to 0 on unscaled time, then pauses.
+  void PauseSmoothy(float speed);
+  /// Fades to 1 on unscaled time, then un-pauses.
+  void UnpauseSmoothy(float speed);
+  /// Moves the volume toward `value` each frame by lerp factor speed x unscaled delta until within
+  /// 0.01 of it, then runs `finish`. Replaces a running fade.
+  void SmoothVolumn(float value, float speed, std::function<void()> finish);
+  void StopIESmooth();
+  void OnCompleted(std::function<void()> callback) { finished = std::move(callback); }
+  /// Back to the manager's idle queue.
+  void Recyle();
+  void SetMixer(engine::AudioMixerGroup* group);
+  /// Fully positional with this rolloff between the distances.
+  void Set3DSound(engine::AudioRolloffMode mode, float minDistance, float maxDistance);
+  void SetNormalSound();
+
+  static void Reflect(engine::TypeBuilder<AudioItem>&) {}
 
  private:
-  void Start(const std::string& clip, bool loop) {
-    clip_ = clip;
-    loop_ = loop;
-    paused_ = false;
-    playing_ = !clip.empty();
-  }
+  void StartOnce();
+  engine::Routine Once();
+  engine::Routine Fade(float value, float speed, std::function<void()> finish);
 
-  std::string clip_;
-  bool loop_ = false;
-  bool playing_ = false;
-  bool paused_ = false;
-  AudioMixerGroupType mixer_ = AudioMixerGroupType::SFX;
+  engine::Ref<engine::AudioSource> source_;
+  engine::RoutineHandle once_;
 };
 
 }  // namespace KodoExtension::Audio

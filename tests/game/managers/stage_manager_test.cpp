@@ -79,12 +79,12 @@ TEST_F(StageManagerTest, GoTakesThePlayerOffAPlatformFirst) {
 TEST(AudioManagerTest, BackgroundMusicChangesOnlyForANewClipOrWhenOverridden) {
   engine::Runtime rt;
   auto* audio = engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
-  audio->ChangeBGMusic("Audio/Music/theme", false);
-  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/theme");
-  audio->ChangeBGMusic("", true);  // a missing clip changes nothing
-  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/theme");
-  audio->ChangeBGMusic("Audio/Music/race", false);
-  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/race");
+  audio->ChangeBGMusic("Audio/Music/main_theme", false);
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/main_theme");
+  audio->ChangeBGMusic("", true);  // no clip changes nothing
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/main_theme");
+  audio->ChangeBGMusic("Audio/Music/neon_city", false);
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/neon_city");
 }
 
 TEST_F(StageManagerTest, PlacePlayerPutsHimUprightAtTheStartPoint) {

@@ -19,6 +19,8 @@ class CharacterSoundConfigS : public engine::DataAsset {
   /// The riding loop.
   std::string CyclingSound;
   std::string deadSound;
+  /// The shield coming up.
+  std::string Shield;
   /// Authoring value.
   std::string SupperJump;
 
@@ -29,6 +31,7 @@ class CharacterSoundConfigS : public engine::DataAsset {
         .Field("Boost", &CharacterSoundConfigS::Boost)
         .Field("CyclingSound", &CharacterSoundConfigS::CyclingSound)
         .Field("deadSound", &CharacterSoundConfigS::deadSound)
+        .Field("Shield", &CharacterSoundConfigS::Shield)
         .Field("SupperJump", &CharacterSoundConfigS::SupperJump);
   }
 };

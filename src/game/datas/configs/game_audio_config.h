@@ -1,6 +1,6 @@
 #pragma once
-// Level sound set. Clips are resource paths of sounds ("Audio/spring"); nothing plays them yet
-// (springs and glass carry their own clips).
+// Sounds of the game beyond the rider's and the level objects' own (springs and glass carry their
+// clips). Clips are resource paths of sounds ("Audio/world_gate").
 #include <string>
 
 #include "engine/assets/data_asset.h"
@@ -10,8 +10,15 @@ class GameAudioConfigS : public engine::DataAsset {
  public:
   std::string Spring;
   std::string Break;
+  /// The gift popup offering a booster.
+  std::string BoosterOffer;
+  /// The rider entering the gate to the next world.
+  std::string WorldGate;
 
   static void Reflect(engine::TypeBuilder<GameAudioConfigS>& t) {
-    t.Field("Spring", &GameAudioConfigS::Spring).Field("Break", &GameAudioConfigS::Break);
+    t.Field("Spring", &GameAudioConfigS::Spring)
+        .Field("Break", &GameAudioConfigS::Break)
+        .Field("BoosterOffer", &GameAudioConfigS::BoosterOffer)
+        .Field("WorldGate", &GameAudioConfigS::WorldGate);
   }
 };

@@ -8,5 +8,7 @@ StageDataS* WorldDataS::GetLastUnlockedStage() const {
 }
 
 void WorldDataS::Reflect(engine::TypeBuilder<WorldDataS>& t) {
-  t.Base<ListBaseData<StageDataS>>().Field("Theme", &WorldDataS::Theme);
+  t.Base<ListBaseData<StageDataS>>()
+      .Field("Theme", &WorldDataS::Theme)
+      .Field("BGMusic", &WorldDataS::BGMusic);
 }

@@ -9,6 +9,8 @@ class WorldDataS : public ListBaseData<StageDataS> {
  public:
   /// May be empty (no theme change).
   engine::AssetRef<ThemeConfigS> Theme;
+  /// Resource path of the music loop played while the world is loaded; empty keeps what plays.
+  std::string BGMusic;
 
   /// The last stage in course order that is unlocked, or nullptr when none is.
   StageDataS* GetLastUnlockedStage() const;

@@ -5,8 +5,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/value_tweens.h"
 #include "game/level/grounds/render_ultilities.h"
+#include "game/level/level_sound.h"
 #include "game/player/player_s.h"
-#include "kodo/audio/audio_manager.h"
 #include "kodo/pool/pool_objects.h"
 
 void GlassS::OnFirstFrame() {
@@ -49,7 +49,7 @@ void GlassS::Fade() {
 
 void GlassS::Break() {
   sceneObject().SetActive(false);
-  if (auto* audio = KodoExtension::Audio::AudioManager::Ins()) audio->PlaySFX(breakSound);
+  LevelSound::PlayAt(breakSound, transform().position());
   if (brokenGlass.Get()) KodoExtension::PoolObjects::Ins()->Spawn(brokenGlass.Get(), transform().position());
 }
 

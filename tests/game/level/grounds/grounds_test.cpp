@@ -42,7 +42,7 @@ class GlassTest : public LevelFixture {
     renderer = pane->AddComponent<engine::MeshRenderer>();
     glass = pane->AddComponent<GlassS>();
     glass->_renderer = renderer;
-    glass->breakSound = "Sounds/glass_break";
+    glass->breakSound = "Audio/glass_break";
     Frames(1);
     PlaceOnLane(0);
   }
