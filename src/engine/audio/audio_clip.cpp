@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/assets/resources.h"
-#include "engine/audio/detail/audio_decode.h"
+#include "engine/audio/audio_decode.h"
 #include "engine/audio/detail/audio_device.h"
 #include "engine/core/log.h"
 
@@ -68,8 +68,8 @@ AudioClip* AudioClips::Load(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadFile(file, bytes, error)) return fail(file, error);
-  detail::DecodedAudio decoded;
-  if (!detail::DecodeAudio(bytes.data(), bytes.size(), true, AudioClip::kMaxDecodedSeconds, decoded, error)) {
+  DecodedAudio decoded;
+  if (!DecodeAudio(bytes.data(), bytes.size(), true, AudioClip::kMaxDecodedSeconds, decoded, error)) {
     return fail(file, error);
   }
   auto clip = std::make_unique<AudioClip>();
@@ -83,8 +83,7 @@ AudioClip* AudioClips::Load(const std::string& path) {
     clip->length_ = static_cast<float>(decoded.seconds);
     clip->encoded_ = std::move(bytes);
   } else {
-    if (!detail::DecodeAudio(bytes.data(), bytes.size(), false, AudioClip::kMaxDecodedSeconds, decoded,
-                             error)) {
+    if (!DecodeAudio(bytes.data(), bytes.size(), false, AudioClip::kMaxDecodedSeconds, decoded, error)) {
       return fail(file, error);
     }
     clip->length_ = static_cast<float>(decoded.seconds);
@@ -121,9 +120,9 @@ unsigned AudioClip::Buffer() {
     // A device after the first: the samples went to the first one's buffer.
     std::vector<std::uint8_t> bytes;
     std::string error;
-    detail::DecodedAudio decoded;
+    DecodedAudio decoded;
     if (!ReadFile(file_, bytes, error) ||
-        !detail::DecodeAudio(bytes.data(), bytes.size(), false, kMaxDecodedSeconds, decoded, error)) {
+        !DecodeAudio(bytes.data(), bytes.size(), false, kMaxDecodedSeconds, decoded, error)) {
       Log::Error("Audio: " + file_ + ": " + error + "; \"" + path_ + "\" stays silent");
       return 0;
     }

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio_decode.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/detail/audio_decode.h"
 #include "engine/audio/detail/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

@@ -1,11 +1,11 @@
-#include "engine/audio/detail/audio_decode.h"
+#include "engine/audio/audio_decode.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
 
-namespace engine::detail {
+namespace engine {
 namespace {
 
 struct MemoryFile {
@@ -181,9 +181,9 @@ bool DecodeAudio(const std::uint8_t* data, std::size_t size, bool headerOnly, do
   return DecodeVorbis(data, size, headerOnly, maxSeconds, out, error);
 }
 
-}  // namespace engine::detail
+}  // namespace engine
 
-namespace engine::detail {
+namespace engine {
 
 struct VorbisStream::Impl {
   MemoryFile file{nullptr, 0};
@@ -242,4 +242,4 @@ int VorbisStream::Read(std::int16_t* out, int frames, bool loop) {
   return done;
 }
 
-}  // namespace engine::detail
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::detail {
+namespace engine {
 
 struct DecodedAudio {
   int channels = 0;
@@ -20,9 +20,9 @@ struct DecodedAudio {
 bool DecodeAudio(const std::uint8_t* data, std::size_t size, bool headerOnly, double maxSeconds,
                  DecodedAudio& out, std::string& error);
 
-}  // namespace engine::detail
+}  // namespace engine
 
-namespace engine::detail {
+namespace engine {
 
 /// An Ogg Vorbis stream decoded piece by piece from memory the caller keeps alive (the audio worker's).
 class VorbisStream {
@@ -47,4 +47,4 @@ class VorbisStream {
   int frequency_ = 0;
 };
 
-}  // namespace engine::detail
+}  // namespace engine
