@@ -72,7 +72,12 @@ struct alignas(64) TweenRecord {
   double total() const {
     return endless() ? std::numeric_limits<double>::infinity() : static_cast<double>(duration) * loops;
   }
-  float Eased(float u) const { return curve ? curve->Evaluate(u) : EaseEvaluate(ease, u); }
+  float Eased(float u) const {
+    if (curve) return curve->Evaluate(u);
+    // Linear inline, as EaseEvaluate gives it: most steady tweens are linear.
+    if (ease == Ease::Linear) return u > 0.0f ? (u >= 1.0f ? 1.0f : u) : 0.0f;
+    return EaseEvaluate(ease, u);
+  }
 };
 
 }  // namespace engine::detail
