@@ -100,19 +100,22 @@ bool TweenManager::StepWithinPass(TweenRecord& r, float dt) {
   // arithmetic is Step's, SeekForward's, PassOf's and ApplyPass's to the bit, without the calls and
   // checks of the general way; any other frame is left to it, before anything was changed.
   if (r.kind != TweenKind::Tweener || !r.started || r.complete || r.delayElapsed < r.delay || r.onUpdate ||
-      !r.driver || !(r.duration > 0) || !(r.position == r.memoPosition))
+      !r.driver || !(r.duration > 0) || !(dt >= 0.0f) || !(r.position == r.memoPosition))
     return false;
   const double d = r.duration;
   const double to = std::min(r.position + static_cast<double>(dt), r.total());
   if (!r.endless() && to >= r.total()) return false;
-  double pass = std::floor(to / d);
-  pass = std::min(pass, static_cast<double>(std::numeric_limits<int>::max() - 1));
-  if (static_cast<int>(pass) != r.memoPass) return false;
+  // Moving forward from a position in the remembered pass, it stays there while below the pass's end:
+  // the division PassOf makes is monotonic, so one comparison decides what it would.
+  if (!(to < r.passEnd)) {
+    if (!std::isnan(r.passEnd)) return false;
+    r.passEnd = detail::FirstPositionAfterPass(d, r.memoPass);
+    if (!(to < r.passEnd)) return false;
+  }
   if (!TargetAlive(r)) {
     MarkKilled(r);
     return true;
   }
-  // The pass is the remembered one, so the division above only decides and need not be waited for.
   const double local = std::clamp(to - static_cast<double>(r.memoPass) * d, 0.0, d);
   r.position = to;
   r.memoPosition = to;
@@ -150,6 +153,7 @@ bool TweenManager::Start(TweenRecord& r) {
       }
     }
   }
+  r.passEnd = std::numeric_limits<double>::quiet_NaN();  // the duration may have just been set
   BeginPass(r, 0);
   return Fire(r, r.onStart);
 }
@@ -181,6 +185,7 @@ void TweenManager::SeekForward(TweenRecord& r, double to) {
   }
   r.position = to;
   r.memoPosition = to;
+  if (target != r.memoPass) r.passEnd = std::numeric_limits<double>::quiet_NaN();
   r.memoPass = target;
   ApplyPass(r, target, local);
   if (r.killed) return;

@@ -1,8 +1,11 @@
 // A tween with an update callback takes every step the general way; one without takes most of its steps
 // the short way. Both must give the same values to the bit, frame after frame, whatever the steps.
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
+#include "engine/tween/detail/tween_record.h"
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -23,6 +26,12 @@ using SteadyStepTest = TweenFixture;
 TEST_F(SteadyStepTest, ShortStepsGiveTheGeneralStepsValues) {
   const std::vector<Vector3> route{{0, 0, 0}, {4, 0, 0}, {4, 2, 6}, {-3, 1, 6}};
   const Case cases[] = {
+      {"half-second spin",
+       [](Transform* t, std::vector<int>*) {
+         return Tweens::LocalRotate(t, {0, 0, -360}, 0.5f, RotateMode::LocalAxisAdd)
+             .SetEase(Ease::Linear)
+             .SetLoops(-1, LoopType::Restart);
+       }},
       {"coin spin",
        [](Transform* t, std::vector<int>*) {
          return Tweens::LocalRotate(t, {0, 360, 0}, 1.6f, RotateMode::LocalAxisAdd)
@@ -76,32 +85,55 @@ TEST_F(SteadyStepTest, ShortStepsGiveTheGeneralStepsValues) {
        }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Transform* shortWay = NewTransform("short");
-    Transform* generalWay = NewTransform("general");
-    for (Transform* t : {shortWay, generalWay}) {
-      t->SetLocalPosition({1, 2, 3});
-      t->SetLocalRotation(Quaternion::Euler({0, 20, 5}));
+    // Uneven frames, a paused one and a long one that crosses several passes at once; or frames of
+    // 1/8 s, which end exactly where passes end.
+    for (const bool uneven : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (uneven ? ", uneven frames" : ", even frames"));
+      Transform* shortWay = NewTransform("short");
+      Transform* generalWay = NewTransform("general");
+      for (Transform* t : {shortWay, generalWay}) {
+        t->SetLocalPosition({1, 2, 3});
+        t->SetLocalRotation(Quaternion::Euler({0, 20, 5}));
+      }
+      std::vector<int> shortReached, generalReached;
+      c.make(shortWay, &shortReached);
+      c.make(generalWay, &generalReached).OnUpdate([] {});
+      unsigned seed = 12345;
+      for (int frame = 0; frame < 900; ++frame) {
+        seed = seed * 1103515245u + 12345u;
+        float step = tween_test::kStep;
+        if (uneven) {
+          step = 0.004f + static_cast<float>((seed >> 16) % 1000) * 3e-5f;
+          if (frame % 97 == 0) step = 0;
+          if (frame == 450) step = 1.9f;
+        }
+        rt.Frame(step);
+        ASSERT_TRUE(Same(shortWay->localPosition(), generalWay->localPosition())) << "frame " << frame;
+        ASSERT_TRUE(Same(shortWay->localRotation(), generalWay->localRotation())) << "frame " << frame;
+      }
+      EXPECT_EQ(shortReached, generalReached);
+      Tweens::KillAll();
+      rt.Frame(0);
     }
-    std::vector<int> shortReached, generalReached;
-    c.make(shortWay, &shortReached);
-    c.make(generalWay, &generalReached).OnUpdate([] {});
-    // Uneven frames, a paused one and a long one that crosses several passes at once.
-    unsigned seed = 12345;
-    for (int frame = 0; frame < 900; ++frame) {
-      seed = seed * 1103515245u + 12345u;
-      float step = 0.004f + static_cast<float>((seed >> 16) % 1000) * 3e-5f;
-      if (frame % 97 == 0) step = 0;
-      if (frame == 450) step = 1.9f;
-      rt.Frame(step);
-      ASSERT_TRUE(Same(shortWay->localPosition(), generalWay->localPosition())) << "frame " << frame;
-      ASSERT_TRUE(Same(shortWay->localRotation(), generalWay->localRotation())) << "frame " << frame;
-    }
-    EXPECT_EQ(shortReached, generalReached);
-    Tweens::KillAll();
-    rt.Frame(0);
   }
   EXPECT_TRUE(errors.empty());
+}
+
+TEST(SteadyStepPassEndTest, IsWhereTheDivisionFirstGivesTheNextPass) {
+  const auto pass = [](double position, double duration) {
+    return std::min(std::floor(position / duration),
+                    static_cast<double>(std::numeric_limits<int>::max() - 1));
+  };
+  for (const float duration : {1.6f, 0.1f, 0.7f, 1.0f / 3.0f, 3e-4f, 12345.678f}) {
+    for (const int p : {0, 1, 2, 7, 99, 1000003, std::numeric_limits<int>::max() / 2}) {
+      const double end = detail::FirstPositionAfterPass(duration, p);
+      const double before = std::nextafter(end, 0.0);
+      EXPECT_GT(pass(end, duration), p) << duration << " pass " << p;
+      EXPECT_EQ(pass(before, duration), p) << duration << " pass " << p;
+    }
+  }
+  EXPECT_EQ(detail::FirstPositionAfterPass(0.5, std::numeric_limits<int>::max() - 1),
+            std::numeric_limits<double>::infinity());
 }
 
 TEST_F(SteadyStepTest, ATweenWhoseTargetWentStopsWithoutCallbacks) {
