@@ -83,6 +83,29 @@ Vector3 TweenPath::Evaluate(float progress) const {
   return SegmentPoint(segment, s);
 }
 
+Vector3 TweenPath::Evaluate(float progress, Segment* segment) const {
+  if (type_ != PathType::Linear || !valid() || !(length_ > 0)) return Evaluate(progress);
+  progress = std::clamp(progress, 0.0f, 1.0f);
+  if (progress >= 1.0f) return points_.back();
+  const float d = progress * length_;
+  // The segment Evaluate picks: the last whose start is at or before d, the last one at the far end.
+  Segment& s = *segment;
+  if (s.index < 0 || !(s.d0 <= d) || !(d < s.d1 || s.last)) {
+    const auto next = std::upper_bound(pointDistance_.begin(), pointDistance_.end(), d);
+    const auto seg = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(next - pointDistance_.begin() - 1, 0, std::ssize(pointDistance_) - 2));
+    s.index = static_cast<int>(seg);
+    s.last = seg + 2 == pointDistance_.size();
+    s.d0 = pointDistance_[seg];
+    s.d1 = pointDistance_[seg + 1];
+    s.a = points_[seg];
+    s.b = points_[seg + 1];
+  }
+  const float span = s.d1 - s.d0;
+  const float within = span > 0 ? (d - s.d0) / span : 0.0f;
+  return Vector3::LerpUnclamped(s.a, s.b, within);
+}
+
 float TweenPath::WaypointProgress(int index) const {
   if (!valid() || index <= 0) return 0;
   const int last = static_cast<int>(points_.size()) - 1;

@@ -23,6 +23,16 @@ class TweenPath {
   const std::vector<Vector3>& points() const { return points_; }
   /// The point at `progress` (clamped to [0, 1]).
   Vector3 Evaluate(float progress) const;
+  /// A straight segment as Evaluate last walked it, kept by a caller that asks frame after frame.
+  struct Segment {
+    int index = -1;  // -1: none yet
+    bool last = false;
+    float d0 = 0, d1 = 0;  // distances to its ends
+    Vector3 a{}, b{};
+  };
+  /// Evaluate, the same to the bit, reading `segment` instead of the path's tables while the point
+  /// stays on it (linear paths; curved ones are measured as usual).
+  Vector3 Evaluate(float progress, Segment* segment) const;
   /// Progress at which point `index` is reached.
   float WaypointProgress(int index) const;
 

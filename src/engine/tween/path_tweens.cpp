@@ -40,7 +40,7 @@ class PathDriver final : public detail::TweenDriver {
   bool Apply(float t, int increments, detail::WaypointSink& sink) override {
     const float p = std::clamp(t, 0.0f, 1.0f);
     const Vector3 shift = offset_ + span_ * static_cast<float>(increments);
-    const Vector3 at = path_.Evaluate(p) + shift;
+    const Vector3 at = path_.Evaluate(p, &segment_) + shift;
     if (!position_.Write(at)) return false;
     if (options_.lookAhead > 0 && !Face(p, at, shift)) return false;
     return ReportWaypoints(p, sink);
@@ -63,6 +63,10 @@ class PathDriver final : public detail::TweenDriver {
     const bool pending = pendingStart_;
     previous_ = p;
     pendingStart_ = false;
+    // Between two waypoints, as the walk below would find, without reading the path.
+    if (!pending && (p >= from ? from >= quietLow_ && p < quietHigh_ : p > quietLow_ && from <= quietHigh_))
+      return true;
+    Quiet(p);
     const int count = static_cast<int>(path_.points().size());
     if (p >= from) {
       for (int i = 0; i < count; ++i) {
@@ -78,9 +82,27 @@ class PathDriver final : public detail::TweenDriver {
     return true;
   }
 
+  /// The waypoints on either side of `p`: a step forward that stays in [low, high), or one back that
+  /// stays in (low, high], reaches none.
+  void Quiet(float p) {
+    quietLow_ = 0;
+    quietHigh_ = -1;  // none yet
+    const int count = static_cast<int>(path_.points().size());
+    for (int i = 0; i + 1 < count; ++i) {
+      const float low = path_.WaypointProgress(i), high = path_.WaypointProgress(i + 1);
+      if (low <= p && p <= high) {
+        quietLow_ = low;
+        quietHigh_ = high;
+        return;
+      }
+    }
+  }
+
   Vector3Port position_;
   QuaternionPort rotation_;
   TweenPath path_;
+  TweenPath::Segment segment_;
+  float quietLow_ = 0, quietHigh_ = -1;
   PathOptions options_;
   Vector3 span_{};    // first to last point: how far an Incremental pass moves on
   Vector3 offset_{};  // SetRelative: where the target stood at the start

@@ -133,7 +133,8 @@ void TweenManager::Update() {
   for (std::size_t i = 0; i < count; ++i) {
     detail::TweenRecord& r = At(running_[i]);
     if (!r.inUse || r.killed || r.paused || r.parent != detail::kNoSlot) continue;
-    Step(r, r.realTime ? realStep : gameStep);
+    const float dt = r.realTime ? realStep : gameStep;
+    if (!StepWithinPass(r, dt)) Step(r, dt);
   }
   --busy_;
   if (busy_ == 0) Compact();

@@ -81,6 +81,11 @@ class TweenManager {
 
   // Timeline (tween_timeline.cpp).
   void Step(detail::TweenRecord& r, float dt);
+  /// The step of a tween in the middle of a pass, taken the short way; false (nothing changed) when
+  /// the step needs the general way.
+  bool StepWithinPass(detail::TweenRecord& r, float dt);
+  /// Callbacks at the end of a step.
+  void EndStep(detail::TweenRecord& r);
   bool Start(detail::TweenRecord& r);
   void SeekForward(detail::TweenRecord& r, double to);
   void SetValueAt(detail::TweenRecord& r, double to);

@@ -83,11 +83,53 @@ void TweenManager::Step(TweenRecord& r, float dt) {
   }
   if (!r.started && !Start(r)) return;
   SeekForward(r, r.position + step);
+  EndStep(r);
+}
+
+void TweenManager::EndStep(TweenRecord& r) {
   if (!Fire(r, r.onUpdate)) return;
   if (r.complete) {
     if (!Fire(r, r.onComplete)) return;
     if (r.complete) MarkKilled(r);  // unless the callback restarted it
   }
+}
+
+bool TweenManager::StepWithinPass(TweenRecord& r, float dt) {
+  // Most frames of a running tween: its delay is over, it has no update callback, and the step ends
+  // in the pass it began in, so no pass is finished or begun and nothing but the value changes. The
+  // arithmetic is Step's, SeekForward's, PassOf's and ApplyPass's to the bit, without the calls and
+  // checks of the general way; any other frame is left to it, before anything was changed.
+  if (r.kind != TweenKind::Tweener || !r.started || r.complete || r.delayElapsed < r.delay || r.onUpdate ||
+      !r.driver || !(r.duration > 0) || !(dt >= 0.0f) || !(r.position == r.memoPosition))
+    return false;
+  const double d = r.duration;
+  const double to = std::min(r.position + static_cast<double>(dt), r.total());
+  if (!r.endless() && to >= r.total()) return false;
+  // Moving forward from a position in the remembered pass, it stays there while below the pass's end:
+  // the division PassOf makes is monotonic, so one comparison decides what it would.
+  if (!(to < r.passEnd)) {
+    if (!std::isnan(r.passEnd)) return false;
+    r.passEnd = detail::FirstPositionAfterPass(d, r.memoPass);
+    if (!(to < r.passEnd)) return false;
+  }
+  if (!TargetAlive(r)) {
+    MarkKilled(r);
+    return true;
+  }
+  const double local = std::clamp(to - static_cast<double>(r.memoPass) * d, 0.0, d);
+  r.position = to;
+  r.memoPosition = to;
+  const double u = local / d;
+  const auto progress = static_cast<float>(Backward(r, r.memoPass) ? 1.0 - u : u);
+  const int increments = r.loopType == LoopType::Incremental ? r.memoPass : 0;
+  Sink sink(*this, r);
+  if (!r.driver->Apply(r.Eased(progress), increments, sink)) {
+    if (!r.killed) MarkKilled(r);
+    return true;
+  }
+  // A waypoint callback may have added an update callback or ended the tween.
+  if (!r.killed) EndStep(r);
+  return true;
 }
 
 bool TweenManager::Start(TweenRecord& r) {
@@ -111,6 +153,7 @@ bool TweenManager::Start(TweenRecord& r) {
       }
     }
   }
+  r.passEnd = std::numeric_limits<double>::quiet_NaN();  // the duration may have just been set
   BeginPass(r, 0);
   return Fire(r, r.onStart);
 }
@@ -142,6 +185,7 @@ void TweenManager::SeekForward(TweenRecord& r, double to) {
   }
   r.position = to;
   r.memoPosition = to;
+  if (target != r.memoPass) r.passEnd = std::numeric_limits<double>::quiet_NaN();
   r.memoPass = target;
   ApplyPass(r, target, local);
   if (r.killed) return;

@@ -43,6 +43,40 @@ TEST(TweenPathTest, PassesThroughEveryPointAtConstantSpeed) {
   EXPECT_GT(TweenPath({kA, kB, kC}, PathType::CatmullRom, false).length(), 14.14f);
 }
 
+TEST(TweenPathTest, AKeptSegmentGivesTheSamePointsAsAFreshWalk) {
+  // A repeated point (a segment of no length) and a closed loop, walked forward, back and in jumps.
+  const Vector3 b{7.77f, -3.1f, 5.123f};
+  const TweenPath path({{0.3f, 1.7f, -2.9f}, b, b, {-4.41f, 0.013f, 9.9f}, {2.2f, 6.07f, 1.31f}},
+                       PathType::Linear, true);
+  TweenPath::Segment segment;
+  unsigned seed = 7;
+  float p = 0;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const float r = static_cast<float>((seed >> 8) % 100000) / 100000.0f;
+    if (i % 500 == 0) {
+      p = r;  // a jump
+    } else if (i % 50 == 0) {
+      p = i % 100 == 0 ? 0.0f : 1.0f;
+    } else {
+      p += (i / 250 % 2 ? -0.0137f : 0.0113f) * r;
+    }
+    const Vector3 kept = path.Evaluate(p, &segment), fresh = path.Evaluate(p);
+    ASSERT_TRUE(kept.x == fresh.x && kept.y == fresh.y && kept.z == fresh.z) << "step " << i << " at " << p;
+  }
+  // Onto each point, and the floats around it, from the segment before it.
+  for (int i = 0; i < static_cast<int>(path.points().size()); ++i) {
+    float p0 = path.WaypointProgress(i);
+    for (int k = 0; k < 8; ++k) p0 = std::nextafter(p0, 0.0f);
+    for (float q = p0, k = 0; k < 16; ++k, q = std::nextafter(q, 2.0f)) {
+      path.Evaluate(std::max(0.0f, p0 - 1e-3f), &segment);
+      const Vector3 kept = path.Evaluate(q, &segment), fresh = path.Evaluate(q);
+      EXPECT_TRUE(kept.x == fresh.x && kept.y == fresh.y && kept.z == fresh.z)
+          << "point " << i << " at " << q;
+    }
+  }
+}
+
 using PathTweenTest = TweenFixture;
 
 TEST_F(PathTweenTest, MovesThroughThePointsOverItsDuration) {
@@ -102,6 +136,23 @@ TEST_F(PathTweenTest, ReportsEveryPointInTravelOrder) {
     Run(2, c.step);
     EXPECT_EQ(reached, c.expected);
     EXPECT_FALSE(tw.IsActive());
+  }
+}
+
+TEST_F(PathTweenTest, PointsOnTopOfEachOtherAndStepsEndingOnPointsAreEachReportedOnce) {
+  // Waypoints at progress 0, 1/2, 1/2 and 1: frames of 1/8 s end exactly on them.
+  const std::vector<Vector3> points{kA, {2, 0, 0}, {2, 0, 0}, {2, 0, 2}};
+  for (const float step : {0.125f, 0.03f, 0.3f}) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    Transform* t = NewTransform();
+    std::vector<int> reached;
+    Tweens::Path(t, points, 1)
+        .SetUpdate(true)
+        .SetEase(Ease::Linear)
+        .SetLoops(4, LoopType::Yoyo)
+        .OnWaypoint([&](int i) { reached.push_back(i); });
+    Run(4.5f, step);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0}));
   }
 }
 

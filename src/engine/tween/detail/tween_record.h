@@ -1,6 +1,8 @@
 #pragma once
 // The manager's record of one tween, sequence or interval. Records live in fixed chunks, so their
 // addresses stay put while callbacks create more; a record is recycled only between updates.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -28,6 +30,21 @@ struct SequenceChild {
   double start;  // seconds from the start of the sequence's timeline
 };
 
+/// The smallest position whose pass, as PassOf finds it for an endless tween (the floor of
+/// position / duration, capped), is above `pass`. Found from the product and corrected by a step or
+/// two, so that comparing with it decides exactly what the division would.
+inline double FirstPositionAfterPass(double duration, int pass) {
+  constexpr double kCap = static_cast<double>(std::numeric_limits<int>::max() - 1);
+  const double m = pass;
+  if (m >= kCap) return std::numeric_limits<double>::infinity();
+  const auto above = [&](double x) { return std::min(std::floor(x / duration), kCap) > m; };
+  constexpr double kUp = std::numeric_limits<double>::infinity();
+  double x = (m + 1) * duration;
+  while (!above(x)) x = std::nextafter(x, kUp);
+  while (above(std::nextafter(x, -kUp))) x = std::nextafter(x, -kUp);
+  return x;
+}
+
 struct alignas(64) TweenRecord {
   // What every update reads comes first, in the record's first two cache lines.
   std::uint32_t slot = 0;
@@ -50,6 +67,8 @@ struct alignas(64) TweenRecord {
   int memoPass = 0;     // the pass holding memoPosition, as PassOf gives it
   double position = 0;  // delay excluded, passes included
   double memoPosition = std::numeric_limits<double>::quiet_NaN();  // NaN: no memo
+  // The first position past memoPass, as PassOf divides; NaN: not measured for this pass.
+  double passEnd = std::numeric_limits<double>::quiet_NaN();
   InstanceId target = 0;
   std::unique_ptr<TweenDriver> driver;
   std::shared_ptr<const EaseCurve> curve;
@@ -72,7 +91,12 @@ struct alignas(64) TweenRecord {
   double total() const {
     return endless() ? std::numeric_limits<double>::infinity() : static_cast<double>(duration) * loops;
   }
-  float Eased(float u) const { return curve ? curve->Evaluate(u) : EaseEvaluate(ease, u); }
+  float Eased(float u) const {
+    if (curve) return curve->Evaluate(u);
+    // Linear inline, as EaseEvaluate gives it: most steady tweens are linear.
+    if (ease == Ease::Linear) return u > 0.0f ? (u >= 1.0f ? 1.0f : u) : 0.0f;
+    return EaseEvaluate(ease, u);
+  }
 };
 
 }  // namespace engine::detail

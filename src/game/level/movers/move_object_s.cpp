@@ -31,7 +31,12 @@ engine::Quaternion MoveObjectS::GetLookRotation(engine::Vector3 start, engine::V
 }
 
 bool MoveObjectS::TurnToward(engine::Transform& t, engine::Quaternion target, float blend) {
-  const engine::Quaternion next = engine::Quaternion::Slerp(t.rotation(), target, blend);
+  // The world rotation as reading it would give it, without refreshing the pose the path tween has
+  // just moved: it stays stale, so the turn below tells no watcher a second time.
+  const engine::Transform* parent = t.parent();
+  const engine::Quaternion now =
+      parent ? (parent->rotation() * t.localRotation()).Normalized() : t.localRotation();
+  const engine::Quaternion next = engine::Quaternion::Slerp(now, target, blend);
   t.SetRotation(next);
   // q and -q are the same rotation. Within a millionth the slerp only shuffles the last bits.
   const float s = engine::Quaternion::Dot(next, target) < 0 ? -1.0f : 1.0f;

@@ -127,6 +127,26 @@ TEST_F(MoversTest, YoyoMoverFacesWhereItTravels) {
   EXPECT_NEAR(m->transform().forward().y, 0, 1e-4f);
 }
 
+TEST_F(MoversTest, TurningGivesWhatASlerpFromTheWorldRotationGives) {
+  // Under a turned parent, once just moved (its pose stale) and once settled.
+  engine::SceneObject* parent = engine::SceneObject::Create("Parent");
+  parent->transform().SetRotation(engine::Quaternion::Euler(3, 41, -7));
+  engine::Transform& t = engine::SceneObject::Create("Turner", parent)->transform();
+  t.SetLocalRotation(engine::Quaternion::Euler(0, 12.5f, 0));
+  const engine::Quaternion target = engine::Quaternion::Euler(0, 130, 0);
+  for (const bool justMoved : {true, false, true}) {
+    SCOPED_TRACE(justMoved ? "just moved" : "settled");
+    if (justMoved) t.SetPosition(t.position() + Vector3{0.25f, 0, 0.5f});
+    engine::Transform& twin = engine::SceneObject::Create("Twin", parent)->transform();
+    twin.SetLocalRotation(t.localRotation());
+    const engine::Quaternion expected = engine::Quaternion::Slerp(twin.rotation(), target, 0.08f);
+    MoveObjectS::TurnToward(t, target, 0.08f);
+    twin.SetRotation(expected);
+    const engine::Quaternion a = t.localRotation(), b = twin.localRotation();
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+  }
+}
+
 TEST_F(MoversTest, MoverThatDoesNotTurnNeverTicks) {
   const std::size_t before = rt.scene().frameTickCount();
   MoveObjectS* m = Mover({{kMoverLane, 50, 0}, {kMoverLane, 50, 10}}, 1);
