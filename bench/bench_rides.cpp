@@ -161,6 +161,11 @@ RideResult Ride(const std::string& file, bool reviveOnDeathScreen, int unlockedS
           if (std::getenv("VL_RIDE_TRACE") && r.seconds > 0.0005)
             std::fprintf(stderr, "frame %zu: %.0f us, %ld allocations, started %d\n", result.frames.size(),
                          r.seconds * 1e6, r.allocations, r.started);
+          // And where a world load starts and ends, to compare builds frame by frame.
+          if (std::getenv("VL_RIDE_TRACE") && result.frames.size() > 1 &&
+              result.frames[result.frames.size() - 2].loadingWorld != r.loadingWorld)
+            std::fprintf(stderr, "frame %zu: world load %s\n", result.frames.size(),
+                         r.loadingWorld ? "starts" : "ends");
           deathScreenFrames = r.deathScreen ? deathScreenFrames + 1 : 0;
           if (reviveOnDeathScreen && !tapQueued && deathScreenFrames >= 30) {
             tapQueued = true;

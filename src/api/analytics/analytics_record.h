@@ -28,11 +28,15 @@ struct AnalyticsRecord {
   /// One-line JSON, keys in a fixed order: {"name", "params", "game_time", "real_time", "wall_time"}
   /// for events; {"user_property": {name: value}}, {"session_timeout_seconds": n} or
   /// {"collection_enabled": b} followed by the same three clocks otherwise. Number parameters stay
-  /// numbers.
+  /// numbers; a number that is not finite is null, and invalid UTF-8 becomes U+FFFD.
   std::string ToJsonLine() const;
+  /// The same line appended to `out`, which allocates nothing once `out` has room for it (the writer
+  /// thread reuses one buffer for every line).
+  void AppendJsonLine(std::string& out) const;
 };
 
 /// "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string FormatIsoUtc(std::chrono::system_clock::time_point t);
+void AppendIsoUtc(std::chrono::system_clock::time_point t, std::string& out);
 
 }  // namespace API::LogEvent

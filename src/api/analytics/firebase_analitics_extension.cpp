@@ -11,6 +11,12 @@ bool IsAsciiAlnum(char c) {
 
 std::string FirebaseAnaliticsExtension::ToFireBaseEvent(std::string_view eventName) {
   std::string out;
+  ToFireBaseEvent(eventName, out);
+  return out;
+}
+
+void FirebaseAnaliticsExtension::ToFireBaseEvent(std::string_view eventName, std::string& out) {
+  out.clear();
   out.reserve(eventName.size());
   bool inRun = false;
   for (const char c : eventName) {
@@ -23,7 +29,6 @@ std::string FirebaseAnaliticsExtension::ToFireBaseEvent(std::string_view eventNa
       inRun = true;
     }
   }
-  return out;
 }
 
 }  // namespace API::LogEvent

@@ -9,6 +9,8 @@ namespace API::LogEvent {
 class FirebaseAnaliticsExtension {
  public:
   static std::string ToFireBaseEvent(std::string_view eventName);
+  /// The same into `out` (replaced), which keeps its room from one event to the next.
+  static void ToFireBaseEvent(std::string_view eventName, std::string& out);
 };
 
 }  // namespace API::LogEvent

@@ -1,5 +1,7 @@
 #include "api/analytics/firebase_logger.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -22,12 +24,21 @@ namespace {
 constexpr const char* kPrefix = "[FirebaseLogger] ";
 constexpr double kSessionTimeoutSeconds = 30 * 60;
 
+// Made at start-up with their room, so that the first event of a run allocates no more than a later
+// one (main thread only).
+std::vector<Parameter> g_oneParameter(1);
+std::string g_droppedLine = [] {
+  std::string s;
+  s.reserve(256);
+  return s;
+}();
+
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 bool IsHttpAddress(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-std::string Describe(const std::string& name, const std::vector<Parameter>& params) {
-  std::string text = name;
+void AppendDescription(const std::string& name, const std::vector<Parameter>& params, std::string& text) {
+  text += name;
   for (std::size_t i = 0; i < params.size(); ++i) {
     text += i == 0 ? " (" : ", ";
     text += params[i].name;
@@ -35,11 +46,12 @@ std::string Describe(const std::string& name, const std::vector<Parameter>& para
     if (const auto* s = std::get_if<std::string>(&params[i].value)) {
       text += *s;
     } else {
-      text += std::to_string(std::get<double>(params[i].value));
+      char number[64];  // as std::to_string writes it, without a string of its own
+      const int n = std::snprintf(number, sizeof number, "%f", std::get<double>(params[i].value));
+      if (n > 0) text.append(number, std::min(static_cast<std::size_t>(n), sizeof number - 1));
     }
   }
   if (!params.empty()) text += ")";
-  return text;
 }
 
 }  // namespace
@@ -50,15 +62,32 @@ void FirebaseLogger::LogEvent(const std::string& eventName) {
 }
 
 void FirebaseLogger::LogEvent(const std::string& eventName, const Parameter& param) {
-  LogEvent(eventName, std::vector<Parameter>{param});
+  // One parameter is the common case (a death, a checkpoint): its list is kept and assigned over, so
+  // its strings keep their room. Main thread only, like every call here; a call from inside another
+  // (a subscriber sending its own) gets a list of its own.
+  static bool inUse = false;
+  if (inUse) {
+    LogEvent(eventName, std::vector<Parameter>{param});
+    return;
+  }
+  inUse = true;
+  g_oneParameter.front() = param;
+  LogEvent(eventName, g_oneParameter);
+  inUse = false;
 }
 
 void FirebaseLogger::LogEvent(const std::string& eventName, const std::vector<Parameter>& params) {
   OnLogEventCalled.Invoke(eventName, params);
   FirebaseLogger* logger = Ins();
   if (!logger) {
-    engine::Log::Warning(std::string(kPrefix) + "No FirebaseLogger in the scene: event \"" + eventName +
-                         "\" dropped");
+    // Scenes without a logger (tests, benchmarks) send events on warm frames too: the line is built
+    // in a string that keeps its room (main thread only).
+    std::string& line = g_droppedLine;
+    line.assign(kPrefix);
+    line += "No FirebaseLogger in the scene: event \"";
+    line += eventName;
+    line += "\" dropped";
+    engine::Log::Warning(line);
     return;
   }
   logger->Send(eventName, params);
@@ -82,6 +111,8 @@ void FirebaseLogger::SetUploadAddressOverride(std::string url) { uploadOverride_
 void FirebaseLogger::SetServiceFactory(ServiceFactory factory) { factory_ = std::move(factory); }
 
 void FirebaseLogger::SetUp() {
+  nameScratch_.reserve(64);
+  lineScratch_.reserve(256);
   initRoutine_ = StartRoutine(InitWhenFetched());
 
   Ads::AdManager::OnCallShowAds.Subscribe(this, &FirebaseLogger::HandleCallShowAds);
@@ -126,16 +157,28 @@ void FirebaseLogger::OnDestroy() {
 }
 
 void FirebaseLogger::Send(const std::string& eventName, const std::vector<Parameter>& params) {
-  std::string name = FirebaseAnaliticsExtension::ToFireBaseEvent(eventName);
+  const bool nested = sending_;
+  std::string ownName, ownLine;
+  std::string& name = nested ? ownName : nameScratch_;
+  std::string& line = nested ? ownLine : lineScratch_;
+  sending_ = true;
+  FirebaseAnaliticsExtension::ToFireBaseEvent(eventName, name);
   if (IsFirebaseInited()) {
-    Forward(name, params);
+    Forward(name, params, line);
   } else {
-    held_.push_back({std::move(name), params});
+    held_.push_back({name, params});
   }
+  sending_ = nested;
 }
 
-void FirebaseLogger::Forward(const std::string& name, const std::vector<Parameter>& params) {
-  if (showLog) Print("Log event: " + Describe(name, params));
+void FirebaseLogger::Forward(const std::string& name, const std::vector<Parameter>& params,
+                             std::string& line) {
+  if (showLog) {
+    line.assign(kPrefix);
+    line += "Log event: ";
+    AppendDescription(name, params, line);
+    KodoExtension::KodoLogger::Log(line, engine::Color{0, 1, 0, 1});
+  }
   service_->LogEvent(name, params);
 }
 
@@ -191,7 +234,8 @@ void FirebaseLogger::InitService() {
   // Held events go out in the order they were sent, before anything sent from now on.
   std::vector<HeldEvent> held = std::move(held_);
   held_.clear();
-  for (const HeldEvent& e : held) Forward(e.name, e.params);
+  std::string line;
+  for (const HeldEvent& e : held) Forward(e.name, e.params, line);
 
   std::vector<std::function<void()>> callbacks = std::move(initCallbacks_);
   initCallbacks_.clear();

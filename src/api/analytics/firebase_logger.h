@@ -89,7 +89,8 @@ class FirebaseLogger : public KodoExtension::Singleton<FirebaseLogger> {
   };
 
   void Send(const std::string& eventName, const std::vector<Parameter>& params);
-  void Forward(const std::string& name, const std::vector<Parameter>& params);
+  /// `line`: room for the log line, reused.
+  void Forward(const std::string& name, const std::vector<Parameter>& params, std::string& line);
   engine::Routine InitWhenFetched();
   void InitService();
   void Print(const std::string& text) const;
@@ -110,6 +111,11 @@ class FirebaseLogger : public KodoExtension::Singleton<FirebaseLogger> {
   std::vector<HeldEvent> held_;
   std::vector<std::function<void()>> initCallbacks_;
   engine::RoutineHandle initRoutine_;
+  // The normalised name and the log line of the event being sent, kept with their room so that an
+  // event on a warm frame allocates nothing; an event sent from inside another gets its own.
+  std::string nameScratch_;
+  std::string lineScratch_;
+  bool sending_ = false;
 };
 
 }  // namespace API::LogEvent

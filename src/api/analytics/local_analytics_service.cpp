@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "api/analytics/upload_queue.h"
@@ -15,6 +16,10 @@ namespace API::LogEvent {
 namespace {
 
 constexpr const char* kPrefix = "[FirebaseLogger] ";
+// Records kept for reuse, and made ahead with room for an event of this many parameters; a burst
+// beyond it allocates, and the records past the bound are freed once written.
+constexpr std::size_t kSpareRecords = 64;
+constexpr std::size_t kParamsAhead = 8;
 
 LocalAnalyticsOptions Checked(LocalAnalyticsOptions options) {
   if (options.batchSize == 0) options.batchSize = 1;
@@ -66,7 +71,7 @@ class LocalAnalyticsService::FileSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
-  void Write(const std::string& line) {
+  void Write(std::string_view line) {
     if (!file_) return;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
       Fail();
@@ -94,7 +99,12 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsOptions options)
     : options_(Checked(std::move(options))),
       runtime_(engine::Runtime::Current()),
       outbox_(std::make_shared<Outbox>()),
-      writer_([this] { Run(); }) {}
+      writer_([this] { Run(); }) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  incoming_.reserve(kSpareRecords);
+  spare_.reserve(kSpareRecords);
+  for (std::size_t i = 0; i < kSpareRecords; ++i) spare_.emplace_back().params.reserve(kParamsAhead);
+}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
   exitCancel_.SetDeadline(std::chrono::steady_clock::now() + options_.exitUploadBudget);
@@ -121,19 +131,35 @@ bool LocalAnalyticsService::Accepting() {
   return false;
 }
 
+AnalyticsRecord LocalAnalyticsService::TakeRecord(AnalyticsRecord::Kind kind) {
+  AnalyticsRecord r;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!spare_.empty()) {
+      r = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  r.kind = kind;
+  r.name.clear();
+  // An event assigns its list over this one, so the parameters' strings keep their room too.
+  if (kind != AnalyticsRecord::Kind::Event) r.params.clear();
+  r.text.clear();
+  r.number = 0;
+  return r;
+}
+
 void LocalAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
   collectionEnabled_ = enabled;
   reportedCollectionOff_ = false;
-  AnalyticsRecord r;
-  r.kind = AnalyticsRecord::Kind::CollectionEnabled;
+  AnalyticsRecord r = TakeRecord(AnalyticsRecord::Kind::CollectionEnabled);
   r.number = enabled ? 1 : 0;
   Enqueue(std::move(r));
 }
 
 void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
   if (!Accepting()) return;
-  AnalyticsRecord r;
-  r.kind = AnalyticsRecord::Kind::UserProperty;
+  AnalyticsRecord r = TakeRecord(AnalyticsRecord::Kind::UserProperty);
   r.name = name;
   r.text = value;
   Enqueue(std::move(r));
@@ -141,8 +167,7 @@ void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::
 
 void LocalAnalyticsService::SetSessionTimeoutDuration(double seconds) {
   if (!Accepting()) return;
-  AnalyticsRecord r;
-  r.kind = AnalyticsRecord::Kind::SessionTimeout;
+  AnalyticsRecord r = TakeRecord(AnalyticsRecord::Kind::SessionTimeout);
   r.number = seconds;
   Enqueue(std::move(r));
 }
@@ -151,9 +176,9 @@ void LocalAnalyticsService::LogLoginEvent() { LogEvent("login", {}); }
 
 void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<Parameter>& params) {
   if (!Accepting()) return;
-  AnalyticsRecord r;
+  AnalyticsRecord r = TakeRecord(AnalyticsRecord::Kind::Event);
   r.name = name;
-  r.params = params;
+  r.params.assign(params.begin(), params.end());
   Enqueue(std::move(r));
 }
 
@@ -190,6 +215,9 @@ void LocalAnalyticsService::Run() {
   nextAttempt_ = std::chrono::steady_clock::now() + options_.uploadInterval;
 
   std::vector<AnalyticsRecord> batch;
+  batch.reserve(kSpareRecords);
+  std::string line;
+  line.reserve(1024);
   for (;;) {
     bool stopping = false;
     {
@@ -207,9 +235,10 @@ void LocalAnalyticsService::Run() {
 
     std::size_t dropped = 0;
     for (const AnalyticsRecord& record : batch) {
-      std::string line = record.ToJsonLine();
+      line.clear();
+      record.AppendJsonLine(line);
       file.Write(line);
-      if (uploading) dropped += queue.Push(std::move(line));
+      if (uploading) dropped += queue.Push(line);
     }
     file.Flush();
     if (dropped > 0) {
@@ -223,6 +252,10 @@ void LocalAnalyticsService::Run() {
       std::lock_guard<std::mutex> lock(mutex_);
       writtenCount_ += batch.size();
       pendingUploads_ = queue.size();
+      for (AnalyticsRecord& record : batch) {
+        if (spare_.size() >= kSpareRecords) break;
+        spare_.push_back(std::move(record));
+      }
     }
     written_.notify_all();
     batch.clear();

@@ -74,6 +74,8 @@ class LocalAnalyticsService final : public AnalyticsService {
   class FileSink;
 
   bool Accepting();
+  /// A record to fill: a used one whose strings and parameter list keep their room, else a new one.
+  AnalyticsRecord TakeRecord(AnalyticsRecord::Kind kind);
   void Enqueue(AnalyticsRecord record);
   void Run();
   void UploadDue(UploadQueue& queue, bool finalTry);
@@ -90,6 +92,9 @@ class LocalAnalyticsService final : public AnalyticsService {
   std::condition_variable wake_;
   std::condition_variable written_;
   std::vector<AnalyticsRecord> incoming_;
+  // Records the writer is done with, handed back for reuse, so that an event on a warm frame (and
+  // the writer's pass over it) allocates nothing.
+  std::vector<AnalyticsRecord> spare_;
   std::uint64_t enqueuedCount_ = 0;
   std::uint64_t writtenCount_ = 0;
   std::size_t pendingUploads_ = 0;

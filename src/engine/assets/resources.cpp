@@ -136,6 +136,10 @@ struct Resources::Impl {
   };
   std::unordered_map<std::string, Entry> cache;
   std::unordered_map<std::string, Failure> failed;
+  // Files found present, until when that answer stands: templates name the same few materials and
+  // assets hundreds of times, and a look at the disk for each was a third of a world's build frame.
+  // Looked at again after the recheck interval, as failures are.
+  std::unordered_map<std::string, Clock::time_point> present;
   // "<kind>:<path>" of loads that found the other kind of resource, told once.
   std::unordered_set<std::string> wrongKindTold;
   Clock::duration recheckInterval = std::chrono::seconds(1);
@@ -322,10 +326,21 @@ const std::string& Resources::root() { return RootDir(); }
 
 bool Resources::Exists(const std::string& path) const {
   if (impl_->cache.count(path)) return true;
+  // By file, not path: the asset root may change (tests).
+  std::string file = FileOf(path);
+  const Impl::Clock::time_point now = Impl::Clock::now();
+  if (const auto it = impl_->present.find(file); it != impl_->present.end()) {
+    if (now < it->second) return true;
+    impl_->present.erase(it);
+  }
   const FileStamp stamp = StampOf(path);
-  // A template refused for a missing asset loads once the asset appears.
-  if (!stamp.exists) impl_->Depend({{path, stamp}});
-  return stamp.exists;
+  if (!stamp.exists) {
+    // A template refused for a missing asset loads once the asset appears.
+    impl_->Depend({{path, stamp}});
+    return false;
+  }
+  impl_->present.emplace(std::move(file), now + impl_->recheckInterval);
+  return true;
 }
 
 SceneObject* Resources::LoadTemplate(const std::string& path) {
@@ -421,11 +436,13 @@ void Resources::FinishReadsInFlight() {
 void Resources::SetRecheckInterval(std::chrono::milliseconds interval) {
   impl_->recheckInterval = interval;
   const auto soonest = Impl::Clock::now() + impl_->recheckInterval;
+  for (auto& [path, until] : impl_->present) until = std::min(until, soonest);
   for (auto& [path, failure] : impl_->failed) failure.nextCheck = std::min(failure.nextCheck, soonest);
 }
 
 void Resources::UnloadAll() {
   impl_->cache.clear();
+  impl_->present.clear();
   impl_->failed.clear();
   impl_->wrongKindTold.clear();
 }

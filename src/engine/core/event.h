@@ -5,11 +5,13 @@
 // never called again and its entry is dropped, so "subscribe and never unsubscribe" is safe.
 // Subscribing or unsubscribing during an invocation is allowed: removed entries are skipped at
 // once, added ones are first called by the next invocation.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,31 +53,30 @@ class Event {
   template <class C>
   void Unsubscribe(C* owner, void (C::*method)(Args...)) {
     const Key key = MakeKey(method);
-    // The latest matching subscription goes first, as with multicast delegates.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      Entry& e = **it;
-      if (e.alive && e.target == owner && e.hasKey && e.key == key) {
-        Kill(e);
-        return;
-      }
+    // The latest matching subscription goes first, as with multicast delegates. Found through the
+    // owner's own entries: a world's objects leaving one by one must not each walk the whole list.
+    Entry* latest = nullptr;
+    const auto [from, to] = byTarget_.equal_range(owner);
+    for (auto it = from; it != to; ++it) {
+      Entry* e = it->second;
+      if (e->alive && e->hasKey && e->key == key && (!latest || e->token > latest->token)) latest = e;
     }
+    if (latest) Kill(*latest);
   }
 
   void Unsubscribe(Subscription s) {
-    for (auto& p : entries_) {
-      Entry& e = *p;
-      if (e.alive && e.token == s.id) {
-        Kill(e);
-        return;
-      }
-    }
+    // Entries stay in token order (added at the end, compaction keeps the order).
+    const auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), s.id,
+                         [](const std::unique_ptr<Entry>& e, std::uint64_t id) { return e->token < id; });
+    if (it != entries_.end() && (*it)->token == s.id && (*it)->alive) Kill(**it);
   }
 
   /// Every subscription of one owner (function and member forms).
   void UnsubscribeAll(const void* owner) {
-    for (auto& p : entries_) {
-      if (p->alive && p->target == owner) Kill(*p);
-    }
+    // Kill takes each entry out of the index.
+    for (auto it = byTarget_.find(owner); it != byTarget_.end(); it = byTarget_.find(owner))
+      Kill(*it->second);
   }
 
   void Invoke(Args... args) {
@@ -97,6 +98,7 @@ class Event {
 
   void Clear() {
     for (auto& e : entries_) e->alive = false;
+    byTarget_.clear();
     dead_ = entries_.size();
     if (depth_ == 0) Compact();
   }
@@ -138,6 +140,7 @@ class Event {
     e->target = target;
     e->key = key;
     e->hasKey = hasKey;
+    if (target) byTarget_.emplace(target, e.get());
     entries_.push_back(std::move(e));
     return {entries_.back()->token};
   }
@@ -145,7 +148,19 @@ class Event {
   void Kill(Entry& e) {
     e.alive = false;
     ++dead_;
-    if (depth_ == 0) Compact();
+    if (e.target) {
+      const auto [from, to] = byTarget_.equal_range(e.target);
+      for (auto it = from; it != to; ++it) {
+        if (it->second == &e) {
+          byTarget_.erase(it);
+          break;
+        }
+      }
+    }
+    if (depth_ > 0) return;  // the entry may be the one running
+    e.fn = nullptr;          // what it captured goes now, as if it were erased
+    // Dead entries are dropped once they are half the list, so n removals cost O(n) in all.
+    if (dead_ * 2 >= entries_.size()) Compact();
   }
 
   void Compact() {
@@ -154,6 +169,8 @@ class Event {
   }
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  // Alive entries that have a target, by target.
+  std::unordered_multimap<const void*, Entry*> byTarget_;
   std::uint64_t nextToken_ = 1;
   int depth_ = 0;
   std::size_t dead_ = 0;

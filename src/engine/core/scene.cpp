@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <cassert>
+#include <iterator>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -67,10 +68,11 @@ void Scene::FindWithTag(std::string_view tag, std::vector<SceneObject*>& out) co
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* object) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+  // From the back, as for children: the newest roots come and go most.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
     if (it->get() == object) {
       auto owned = std::move(*it);
-      roots_.erase(it);
+      roots_.erase(std::next(it).base());
       return owned;
     }
   }
@@ -285,10 +287,13 @@ void Scene::DestroyObjectNow(SceneObject& o) {
   if (!Object::Find(id)) return;
   std::unique_ptr<SceneObject> owned;
   if (SceneObject* p = o.parent_) {
-    for (auto it = p->children_.begin(); it != p->children_.end(); ++it) {
+    // From the back: a parent emptied last child first (a world torn down in slices) then costs O(1)
+    // a child instead of a walk and a shift of the whole list.
+    auto& list = p->children_;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (it->get() == &o) {
         owned = std::move(*it);
-        p->children_.erase(it);
+        list.erase(std::next(it).base());
         break;
       }
     }

@@ -44,6 +44,9 @@ class SceneObject final : public Object {
   Transform& transform() const { return *transform_; }
   SceneObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  /// Room for `count` children, for an object that gets a child on a warm frame (a slot a pooled copy
+  /// is placed under), so that placing it allocates nothing.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   SceneObject* root();
 
   template <class T, class... A>

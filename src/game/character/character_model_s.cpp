@@ -29,6 +29,10 @@ void CharacterModelS::OnCreate() {
                        ": no CharacterAnimatorB, so the rider does not animate");
   }
   if (!vehicleParent) vehicleParent = &transform();
+  // A vehicle comes to the slot on the frame a rider is first dressed (a pooled bot joining a race),
+  // long after this copy was made: its room in the child list is made now.
+  engine::SceneObject& slot = vehicleParent->sceneObject();
+  slot.ReserveChildren(slot.children().size() + 1);
 }
 
 void CharacterModelS::OnRecycled() {

@@ -24,6 +24,48 @@ ListWorldDataS* Catalogue() {
   return data ? data->Worlds() : nullptr;
 }
 
+// Scene objects destroyed in one frame of a world's teardown at most (about a millisecond): a stage
+// of a dense world destroyed at once was a frame of several. Parts of the authored worlds are
+// smaller, so each still goes in one frame.
+constexpr std::size_t kTeardownObjectsPerFrame = 600;
+
+std::size_t CountObjects(const engine::SceneObject& o) {
+  std::size_t n = 1;
+  for (const auto& child : o.children()) n += CountObjects(*child);
+  return n;
+}
+
+using Slices = std::vector<std::vector<engine::Ref<engine::SceneObject>>>;
+
+// Appends the slices `o` is destroyed in: whole subtrees of at most kTeardownObjectsPerFrame objects,
+// last child first (each then leaves its parent's list from the back), a child over the budget sliced
+// the same way, and `o` itself with its last slice.
+void PlanTeardown(engine::SceneObject& o, Slices& slices) {
+  if (CountObjects(o) <= kTeardownObjectsPerFrame) {
+    slices.push_back({engine::Ref<engine::SceneObject>(&o)});
+    return;
+  }
+  std::vector<engine::Ref<engine::SceneObject>> slice;
+  std::size_t objects = 0;
+  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
+    engine::SceneObject& child = **it;
+    const std::size_t n = CountObjects(child);
+    if (!slice.empty() && (objects + n > kTeardownObjectsPerFrame || n > kTeardownObjectsPerFrame)) {
+      slices.push_back(std::move(slice));
+      slice.clear();
+      objects = 0;
+    }
+    if (n > kTeardownObjectsPerFrame) {
+      PlanTeardown(child, slices);
+      continue;
+    }
+    slice.emplace_back(&child);
+    objects += n;
+  }
+  slice.emplace_back(&o);
+  slices.push_back(std::move(slice));
+}
+
 PlayerS* ThePlayer() {
   GameplayManagerS* gameplay = GameplayManagerS::Ins();
   return gameplay ? gameplay->Player() : nullptr;
@@ -255,11 +297,16 @@ engine::Routine StageManagerS::InnerLoad(WorldDataS* world) {
     checkPoints_.clear();
     std::vector<engine::Ref<engine::SceneObject>> parts;
     for (const auto& child : root.Get()->children()) parts.emplace_back(child.get());
+    // A slice a frame: an authored part is one slice, so its teardown takes the frame it always did.
+    std::vector<std::vector<engine::Ref<engine::SceneObject>>> slices;
     for (const engine::Ref<engine::SceneObject>& part : parts) {
-      if (engine::SceneObject* o = part.Get()) {
-        engine::SceneObject::Destroy(o);
-        co_await engine::NextFrame();
+      if (engine::SceneObject* o = part.Get()) PlanTeardown(*o, slices);
+    }
+    for (const auto& slice : slices) {
+      for (const engine::Ref<engine::SceneObject>& ref : slice) {
+        if (engine::SceneObject* o = ref.Get()) engine::SceneObject::Destroy(o);
       }
+      co_await engine::NextFrame();
     }
     if (engine::SceneObject* o = root.Get()) engine::SceneObject::Destroy(o);
     co_await engine::WaitSeconds(0.01f);

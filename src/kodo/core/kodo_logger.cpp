@@ -27,10 +27,22 @@ std::string KodoLogger::ToHexRGB(engine::Color color) {
 }
 
 void KodoLogger::Log(std::string_view content, engine::Color color) {
-  std::string line = "<color=#" + ToHexRGB(color) + ">";
+  // The line keeps its room from one call to the next (a line logged on a warm frame allocates
+  // nothing); a call from inside the log (a sink logging) gets its own.
+  thread_local std::string reused;
+  thread_local bool inUse = false;
+  std::string own;
+  std::string& line = inUse ? own : reused;
+  const bool outer = !inUse;
+  inUse = true;
+  if (line.capacity() < 256) line.reserve(256);  // the first call of a thread is at start-up
+  line.assign("<color=#");
+  line += ToHexRGB(color);
+  line += '>';
   line += content;
   line += "</color>";
   engine::Log::Info(line);
+  if (outer) inUse = false;
 }
 
 }  // namespace KodoExtension

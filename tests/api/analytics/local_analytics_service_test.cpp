@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +92,55 @@ TEST(AnalyticsRecordTest, WallTimeIsIsoUtcWithMilliseconds) {
   EXPECT_EQ(FormatIsoUtc(system_clock::time_point(milliseconds(-1))), "1969-12-31T23:59:59.999Z");
 }
 
+// The line is written by hand: what a JSON reader gets back must be what was captured, for any text
+// and any number.
+TEST(AnalyticsRecordTest, TextAndNumbersReadBackAsCaptured) {
+  using API::LogEvent::AnalyticsRecord;
+  const struct {
+    std::string in, out;
+  } texts[] = {
+      {"plain", "plain"},
+      {"quote \" and \\ back", "quote \" and \\ back"},
+      {"tab\tnew\nline\r\b\f", "tab\tnew\nline\r\b\f"},
+      {std::string("nul\0and\x01\x1f", 9), std::string("nul\0and\x01\x1f", 9)},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\xB2"},
+      {"bad \xFF end", "bad \xEF\xBF\xBD end"},
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& t : texts) {
+    AnalyticsRecord r;
+    r.name = t.in;
+    r.params = {Parameter(t.in, t.in)};
+    const std::string line = r.ToJsonLine();
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(Json::accept(line));
+    const Json j = Json::parse(line);
+    EXPECT_EQ(j["name"], t.out);
+    EXPECT_EQ(j["params"][t.out], t.out);
+  }
+
+  const double numbers[] = {0.0125, 1800, -0.0, 1e300, 5e-324, -123456789.125, 0.1 + 0.2};
+  for (const double v : numbers) {
+    AnalyticsRecord r;
+    r.params = {Parameter("v", v)};
+    r.gameTime = v;
+    const Json j = Json::parse(r.ToJsonLine());
+    ASSERT_TRUE(j["params"]["v"].is_number_float()) << v;
+    EXPECT_EQ(j["params"]["v"].get<double>(), v);
+    EXPECT_EQ(j["game_time"].get<double>(), v);
+  }
+  AnalyticsRecord notFinite;
+  notFinite.params = {Parameter("nan", std::nan("")), Parameter("inf", HUGE_VAL)};
+  EXPECT_EQ(Json::parse(notFinite.ToJsonLine())["params"], Json::parse(R"({"nan": null, "inf": null})"));
+
+  // A name given twice keeps its first place and its last value.
+  AnalyticsRecord twice;
+  twice.params = {Parameter("a", "1"), Parameter("b", 2.0), Parameter("a", "3")};
+  EXPECT_EQ(Json::parse(twice.ToJsonLine())["params"].dump(), R"({"a":"3","b":2.0})");
+}
+
 TEST_F(LocalAnalyticsServiceTest, EveryRecordIsOneJsonLineInOrder) {
   LocalAnalyticsService service(Options());
   service.SetUserProperty("sign_up_method", "Google");
@@ -130,6 +180,42 @@ TEST_F(LocalAnalyticsServiceTest, DestructionWritesEverythingQueuedAndARestartAp
   const std::vector<std::string> lines = ReadLines(FilePath());
   ASSERT_EQ(lines.size(), 600u);
   for (int i = 0; i < 600; ++i) EXPECT_EQ(Json::parse(lines[i])["name"], "e" + std::to_string(i));
+}
+
+// Records are reused once written: one must carry nothing of the record it was before.
+TEST_F(LocalAnalyticsServiceTest, AReusedRecordCarriesNothingOver) {
+  LocalAnalyticsService service(Options());
+  const std::string longText(200, 'x');
+  for (int round = 0; round < 3; ++round) {
+    service.LogEvent("many", {Parameter("a", longText), Parameter("b", 2.0), Parameter("c", longText)});
+    service.Flush();
+    service.LogEvent("one", {Parameter("b", "short")});
+    service.Flush();
+    service.SetUserProperty("p", "v");
+    service.Flush();
+    service.LogEvent("none", {});
+    service.Flush();
+    service.SetSessionTimeoutDuration(60);
+    service.Flush();
+  }
+  const std::vector<std::string> lines = ReadLines(FilePath());
+  ASSERT_EQ(lines.size(), 15u);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Json many = Json::parse(lines[round * 5]);
+    EXPECT_EQ(many["params"], Json({{"a", longText}, {"b", 2.0}, {"c", longText}}));
+    const Json one = Json::parse(lines[round * 5 + 1]);
+    EXPECT_EQ(one["name"], "one");
+    EXPECT_EQ(one["params"], Json({{"b", "short"}}));
+    const Json property = Json::parse(lines[round * 5 + 2]);
+    EXPECT_EQ(Keys(property),
+              (std::vector<std::string>{"user_property", "game_time", "real_time", "wall_time"}));
+    EXPECT_EQ(property["user_property"], Json({{"p", "v"}}));
+    const Json none = Json::parse(lines[round * 5 + 3]);
+    EXPECT_EQ(none["name"], "none");
+    EXPECT_TRUE(none["params"].is_object() && none["params"].empty());
+    EXPECT_EQ(Json::parse(lines[round * 5 + 4])["session_timeout_seconds"], 60.0);
+  }
 }
 
 TEST_F(LocalAnalyticsServiceTest, CollectionOffDropsRecordsUntilSwitchedOn) {

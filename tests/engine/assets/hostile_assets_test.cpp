@@ -199,6 +199,21 @@ TEST_F(HostileAssetsTest, ATemplateRefusedForAnotherFileLoadsOnceThatFileIsMende
   EXPECT_NE(Resources::Get().LoadTemplate("Prefabs/Again"), nullptr) << Errors();
 }
 
+// Files found present are not looked at again for every reference; one that goes away is still
+// noticed once the recheck interval has passed.
+TEST_F(HostileAssetsTest, AReferencedFileThatGoesAwayIsNoticedAfterTheRecheckInterval) {
+  Resources::Get().SetRecheckInterval(std::chrono::milliseconds(0));
+  Write("Datas/Crate", R"({"type": "Crate"})");
+  Write("Prefabs/First", R"({"components": [{"type": "Holder", "crate": "Datas/Crate"}]})");
+  Write("Prefabs/Second", R"({"components": [{"type": "Holder", "crate": "Datas/Crate"}]})");
+  ASSERT_NE(Resources::Get().LoadTemplate("Prefabs/First"), nullptr) << Errors();
+  std::filesystem::remove(dir_ / "Datas/Crate.json");
+  EXPECT_EQ(Resources::Get().LoadTemplate("Prefabs/Second"), nullptr);
+  ASSERT_EQ(errors_.size(), 1u) << Errors();
+  EXPECT_NE(errors_[0].find("Second.json: /components/0/crate: missing resource"), std::string::npos)
+      << errors_[0];
+}
+
 TEST_F(HostileAssetsTest, AResourceOfTheOtherKindIsToldOnce) {
   Write("Prefabs/Box", R"({"name": "Box"})");
   AssetRef<Crate> ref("Prefabs/Box");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -42,7 +44,7 @@ TEST(EventTest, OrderAndChangesDuringInvocation) {
   Subscription second;
   e.Subscribe([&] {
     order.push_back(1);
-    e.Unsubscribe(second);                    // removed before its turn: skipped now
+    e.Unsubscribe(second);                     // removed before its turn: skipped now
     e.Subscribe([&] { order.push_back(9); });  // added: first called next time
   });
   second = e.Subscribe([&] { order.push_back(2); });
@@ -64,6 +66,56 @@ TEST(EventTest, SameMemberTwiceIsCalledTwiceAndRemovedOneAtATime) {
   e.Unsubscribe(a, &Listener::OnValue);
   e.Invoke(6);
   EXPECT_EQ(a->got, (std::vector<int>{5, 5, 6}));
+}
+
+// Removals are found through the owner or the token and the list is compacted in batches: whatever
+// the order of removals, the rest keep their order, nothing removed is called, and what a removed
+// subscription captured is let go at once.
+TEST(EventTest, ManyRemovalsInAnyOrderKeepTheRestInOrder) {
+  Runtime rt;
+  Event<int> e;
+  constexpr int kCount = 40;
+  std::vector<Listener*> listeners;
+  std::vector<Subscription> tokens;
+  std::vector<int> called;
+  auto held = std::make_shared<int>(0);
+  for (int i = 0; i < kCount; ++i) {
+    listeners.push_back(SceneObject::Create("l" + std::to_string(i))->AddComponent<Listener>());
+    e.Subscribe(listeners.back(), &Listener::OnValue);
+    tokens.push_back(e.Subscribe([&called, held, i](int) { called.push_back(i); }));
+  }
+  EXPECT_EQ(held.use_count(), kCount + 1);
+  std::vector<int> expected;
+  for (int i = 0; i < kCount; ++i) {
+    // Members off every third listener, front first; functions off every other one, back first.
+    if (i % 3 == 0) e.Unsubscribe(listeners[static_cast<std::size_t>(i)], &Listener::OnValue);
+    const int j = kCount - 1 - i;
+    if (j % 2 == 0) e.Unsubscribe(tokens[static_cast<std::size_t>(j)]);
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 2 != 0) expected.push_back(i);
+  }
+  EXPECT_EQ(held.use_count(), static_cast<long>(expected.size()) + 1) << "removed captures are let go";
+  e.Subscribe([&called](int) { called.push_back(-1); });
+  expected.push_back(-1);
+  e.Invoke(7);
+  EXPECT_EQ(called, expected);
+  for (int i = 0; i < kCount; ++i) {
+    const std::vector<int> want = i % 3 == 0 ? std::vector<int>{} : std::vector<int>{7};
+    EXPECT_EQ(listeners[static_cast<std::size_t>(i)]->got, want) << i;
+  }
+  EXPECT_EQ(e.subscriberCount(), static_cast<std::size_t>(kCount - (kCount + 2) / 3) + expected.size());
+
+  // Everything of one owner, and a token removed twice (the second time does nothing).
+  Listener* last = listeners[kCount - 2];  // 38: its member subscription was kept
+  e.Subscribe(last, &Listener::OnValue);
+  e.UnsubscribeAll(last);
+  e.Unsubscribe(tokens[1]);
+  e.Unsubscribe(tokens[1]);
+  called.clear();
+  e.Invoke(8);
+  EXPECT_EQ(last->got, (std::vector<int>{7}));
+  EXPECT_EQ(called.front(), 3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,42 @@ TEST_F(StageManagerTest, GoToAnotherWorldLoadsItInStepsAndIgnoresASecondGoMeanwh
   ASSERT_EQ(cps.size(), 6u);
   EXPECT_EQ(cps.front()->Stage->ID, "canyon_run_1");
   EXPECT_EQ(cps.back()->Stage->ID, "canyon_run_6");
+}
+
+// A world far bigger than the authored ones leaves a slice a frame: no frame of the teardown destroys
+// more than the budget (600 objects, and the emptied parent with its last slice), and all of it goes.
+TEST_F(StageManagerTest, ABigWorldIsTornDownASliceAFrame) {
+  WorldManagerS* world = stages->currentWorld();
+  ASSERT_NE(world, nullptr);
+  engine::SceneObject* part = world->sceneObject().children().front().get();
+  std::vector<engine::Ref<engine::SceneObject>> added;
+  engine::SceneObject* deep = engine::SceneObject::Create("Deep", part);
+  added.emplace_back(deep);
+  for (int i = 0; i < 1500; ++i) added.emplace_back(engine::SceneObject::Create("Row", deep));
+  for (int i = 0; i < 900; ++i) {
+    engine::SceneObject* row = engine::SceneObject::Create("Pair", part);
+    added.emplace_back(row);
+    added.emplace_back(engine::SceneObject::Create("Leaf", row));
+  }
+  auto alive = [&] {
+    std::size_t n = 0;
+    for (const auto& ref : added) n += ref.Get() != nullptr;
+    return n;
+  };
+  stages->Go("canyon_run_2");
+  std::size_t before = alive(), most = 0;
+  for (int frame = 0; frame < 2000 && stages->IsLoadingWorld(); ++frame) {
+    rt.resources().FinishReadsInFlight();
+    Frame();
+    const std::size_t now = alive();
+    most = std::max(most, before - now);
+    before = now;
+  }
+  EXPECT_FALSE(stages->IsLoadingWorld());
+  EXPECT_EQ(alive(), 0u);
+  EXPECT_LE(most, 601u);
+  EXPECT_GE(most, 500u) << "slices are filled up to the budget";
+  ExpectNear(PlayerPosition(), StartOf(7));
 }
 
 TEST_F(StageManagerTest, GoToAnUnknownStageGoesToTheFirstWorldsFirstCheckpoint) {

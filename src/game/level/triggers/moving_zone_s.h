@@ -14,6 +14,8 @@ class MovingZoneS : public engine::Component, public engine::ITriggerHandler {
 
   engine::Transform& ObjectParent() const;
 
+  void OnCreate() override;
+
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
