@@ -31,6 +31,8 @@
 #include "kodo/gui/base_pause_gui.h"
 #include "kodo/gui/base_popup_gui.h"
 #include "kodo/gui/button_scale.h"
+#include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/ui_strings.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -59,6 +61,8 @@ void Install() {
   // Screen templates author the toolkit's parts beside ours.
   engine::ui::RegisterTypes();
   TypeRegistry::RegisterComponent<GUI::ButtonScale>("ButtonScale");
+  TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
+  TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
   TypeRegistry::RegisterComponent<Animation::GraphicFade>("GraphicFade");
   TypeRegistry::RegisterComponent<Animation::GraphicMove>("GraphicMove");
   TypeRegistry::RegisterComponent<Animation::LoadingTextAnim>("LoadingTextAnim");
