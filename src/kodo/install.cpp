@@ -31,6 +31,9 @@
 #include "kodo/gui/base_pause_gui.h"
 #include "kodo/gui/base_popup_gui.h"
 #include "kodo/gui/button_scale.h"
+#include "kodo/gui/rate_gui.h"
+#include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/ui_strings.h"
 #include "kodo/pool/pool_objects.h"
@@ -63,6 +66,10 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::ButtonScale>("ButtonScale");
   TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
   TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
+  TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
+  TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
+  TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
+  TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
   TypeRegistry::RegisterComponent<Animation::GraphicFade>("GraphicFade");
   TypeRegistry::RegisterComponent<Animation::GraphicMove>("GraphicMove");
   TypeRegistry::RegisterComponent<Animation::LoadingTextAnim>("LoadingTextAnim");

@@ -22,6 +22,10 @@ void AudioManager::PlaySFX(const std::vector<std::string>& clips) {
   for (const std::string& clip : clips) PlaySFX(clip);
 }
 
+void AudioManager::PlayButtonClickSFX() {
+  if (AudioManager* audio = Ins()) ++audio->buttonClicks_;
+}
+
 AudioItem* AudioManager::PlaySound(const std::string& clip, AudioMixerGroupType group, bool isLoop) {
   if (clip.empty()) return nullptr;
   engine::SceneObject* o = engine::SceneObject::Create("AudioItem", &sceneObject());

@@ -24,6 +24,11 @@ class AudioManager : public Singleton<AudioManager> {
   /// A player of its own on `group`, looping or once; nullptr for an empty clip. The caller may keep it.
   AudioItem* PlaySound(const std::string& clip, AudioMixerGroupType group, bool isLoop);
 
+  /// The UI's click effect (ButtonScale); nothing without an audio manager in the scene. Stands in
+  /// until the audio system gives buttons a clip of their own: it counts the click.
+  static void PlayButtonClickSFX();
+  int buttonClicks() const { return buttonClicks_; }
+
   /// Effects asked for since start, and the last one.
   int sfxPlayed() const { return sfxPlayed_; }
   const std::string& lastSfx() const { return lastSfx_; }
@@ -32,6 +37,7 @@ class AudioManager : public Singleton<AudioManager> {
   std::string playingBGMusic_;
   std::string lastSfx_;
   int sfxPlayed_ = 0;
+  int buttonClicks_ = 0;
 };
 
 }  // namespace KodoExtension::Audio

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "kodo/audio/audio_manager.h"
 
 namespace KodoExtension::GUI {
 
@@ -24,7 +25,7 @@ void ButtonScale::OnPointerClick(engine::ui::PointerEventData& e) {
   if (!IsInteractable()) return;
   Button::OnPointerClick(e);
   OnClickButtonCallback.Invoke(sceneObject().name());
-  // The click sound plays here once the audio manager has a button-click effect (unless muteClickSound).
+  if (!muteClickSound) Audio::AudioManager::PlayButtonClickSFX();
 }
 
 void ButtonScale::OnDisable() {
