@@ -36,6 +36,7 @@
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/ui_strings.h"
+#include "kodo/inventory/inventory_data.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -78,6 +79,8 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
   TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
+  TypeRegistry::RegisterAsset<Inventory::InventoryData>("InventoryData");
+  TypeRegistry::RegisterAsset<Inventory::LimitedInventory>("LimitedInventory");
   TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
   TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
 
