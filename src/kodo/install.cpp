@@ -33,6 +33,7 @@
 #include "kodo/gui/button_scale.h"
 #include "kodo/gui/rate_gui.h"
 #include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/get_point_bar.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/ui_strings.h"
@@ -68,6 +69,8 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
   TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
   TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
+  TypeRegistry::RegisterComponent<UI::JumpIcon>("JumpIcon");
+  TypeRegistry::RegisterComponent<UI::GetPointBar>("GetPointBar");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
   TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
