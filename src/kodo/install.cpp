@@ -36,6 +36,7 @@
 #include "kodo/gui/ui/get_point_bar.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/transform_follower.h"
 #include "kodo/gui/ui/ui_strings.h"
 #include "kodo/inventory/inventory_data.h"
 #include "kodo/pool/pool_objects.h"
@@ -71,6 +72,9 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
   TypeRegistry::RegisterComponent<UI::JumpIcon>("JumpIcon");
   TypeRegistry::RegisterComponent<UI::GetPointBar>("GetPointBar");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
+  TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
   TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
