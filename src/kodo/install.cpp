@@ -38,6 +38,7 @@
 #include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/transform_follower.h"
 #include "kodo/gui/ui/ui_strings.h"
+#include "kodo/inventory/inventory_bar.h"
 #include "kodo/inventory/inventory_data.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
@@ -88,6 +89,8 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
   TypeRegistry::RegisterAsset<Inventory::InventoryData>("InventoryData");
   TypeRegistry::RegisterAsset<Inventory::LimitedInventory>("LimitedInventory");
+  TypeRegistry::RegisterComponent<Inventory::InventoryBar>("InventoryBar");
+  TypeRegistry::RegisterComponent<Inventory::LimitedInventoryBar>("LimitedInventoryBar");
   TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
   TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
 
