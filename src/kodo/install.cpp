@@ -25,6 +25,7 @@
 #include "kodo/core/dont_destroy_tag.h"
 #include "kodo/core/game_extensions.h"
 #include "kodo/core/kodo_e_manager.h"
+#include "kodo/core/store_page_config.h"
 #include "kodo/geometry/auto_size_camera.h"
 #include "kodo/geometry/objects_sort.h"
 #include "kodo/gui/base_gui.h"
@@ -87,6 +88,7 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
   TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
+  TypeRegistry::RegisterAsset<StorePageConfig>("StorePageConfig");
   TypeRegistry::RegisterAsset<Inventory::InventoryData>("InventoryData");
   TypeRegistry::RegisterAsset<Inventory::LimitedInventory>("LimitedInventory");
   TypeRegistry::RegisterComponent<Inventory::InventoryBar>("InventoryBar");

@@ -182,6 +182,9 @@ class RateTest : public WidgetsTest {
           {"type": "GUIAnim"}],
         "children": [{"name": "Stars", "children": [)"
         << stars << R"(]}, {"name": "Close", "components": [{"type": "Button"}]}]})";
+    std::filesystem::create_directories(assets_ / "Datas/Configs");
+    Write("Datas/Configs/StorePage",
+          R"({"type": "StorePageConfig", "urlFormat": "https://store.example/{0}"})");
     GameExtensions::SetUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
