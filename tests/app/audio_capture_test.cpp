@@ -77,7 +77,8 @@ TEST(AudioCaptureTest, AFileThatCannotBeWrittenIsRefusedByName) {
   const fs::path dir = fs::temp_directory_path() / ("vl_capture_bad_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   const std::string bad = (dir / "no_such_dir" / "mix.wav").string();
-  const std::string err = (fs::temp_directory_path() / ("vl_capture_err_" + std::to_string(::getpid()))).string();
+  const std::string err =
+      (fs::temp_directory_path() / ("vl_capture_err_" + std::to_string(::getpid()))).string();
   fs::create_directories(dir);
   const std::string cmd = std::string(VL_APP_PATH) + " --headless --frames 2 --data-dir " + dir.string() +
                           " --audio-capture " + bad + " 2> " + err;

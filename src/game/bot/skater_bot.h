@@ -5,6 +5,8 @@
 // and its jumps, landings and falls, within soundDistance of the listener; farther off it costs one
 // distance check a frame.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "engine/assets/asset_ref.h"
 #include "engine/assets/type_registry.h"
