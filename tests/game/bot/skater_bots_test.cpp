@@ -186,7 +186,7 @@ TEST_F(SkaterBotsTest, ABotPadBoostsABotOnTheLayerItsBodyMeets) {
 
 TEST_F(SkaterBotsTest, BotsAreHeardWhereTheyRideAndGiveTheirPlayersBackWhenTheyLeave) {
   using KodoExtension::Audio::AudioItem;
-  ASSERT_TRUE(engine::AudioSystem::Open(engine::AudioOutput::Silent));
+  ASSERT_TRUE(engine::AudioSystem::Open(engine::AudioOutput::Loopback));
   auto* audio = SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
   engine::Transform& ears = SceneObject::Create("Camera")->AddComponent<engine::AudioListener>()->transform();
   MakeScene();

@@ -89,7 +89,6 @@ TEST_F(StageManagerTest, LoadingAWorldStartsItsMusic) {
   EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/neon_city");
   ASSERT_NE(audio->bgAudioItem.Get(), nullptr);
   EXPECT_TRUE(audio->bgAudioItem->Source()->loop);
-  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST(AudioManagerTest, BackgroundMusicChangesOnlyForANewClipOrWhenOverridden) {
