@@ -9,6 +9,7 @@
 #include "api/analytics/firebase_logger.h"
 #include "api/remote_config/remote_config_manager.h"
 #include "app_window.h"
+#include "audio_capture.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_system.h"
@@ -54,6 +55,8 @@ constexpr const char* kUsage =
     "  --stage ID         once the first world has loaded, go to that stage's checkpoint (e.g. neon_city_4)\n"
     "  --store-trace FILE append every settings-store write to FILE as JSON lines, before it starts and\n"
     "                     once the store reported it kept (for crash tests)\n"
+    "  --audio-capture FILE  render the mix into FILE (WAV, 48 kHz stereo float) as the game runs,\n"
+    "                     instead of playing it on the sound device\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -77,6 +80,7 @@ struct Options {
   std::string screenshot;
   std::string stage;
   std::string storeTrace;
+  std::string audioCapture;
   int width = 540;
   int height = 960;
   bool sizeGiven = false;
@@ -171,6 +175,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--store-trace");
       if (!v) return 2;
       o.storeTrace = v;
+    } else if (a == "--audio-capture") {
+      const char* v = value("--audio-capture");
+      if (!v) return 2;
+      o.audioCapture = v;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -277,7 +285,21 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   std::string exitLine;
   // Without a device (or with VL_AUDIO=off) the game plays on silent, said once.
-  engine::AudioSystem::Open(engine::AudioOutput::Device);
+  AudioCapture capture;
+  if (options.audioCapture.empty()) {
+    engine::AudioSystem::Open(engine::AudioOutput::Device);
+  } else {
+    std::string error;
+    if (!capture.Open(options.audioCapture, error)) {
+      std::fprintf(stderr, "vaultline: %s\n", error.c_str());
+      engine::SettingsStore::SetCurrent(nullptr);
+      engine::Log::CloseFile();
+      return 2;
+    }
+    if (!engine::AudioSystem::Open(engine::AudioOutput::Loopback))
+      engine::Log::Error("--audio-capture: no loopback output; the capture holds silence");
+  }
+  const bool capturing = !options.audioCapture.empty();
   {
     engine::Runtime runtime;
     g_runtime = &runtime;
@@ -307,6 +329,8 @@ int main(int argc, char** argv) {
       // Between two frames: the one just run is shown, then the next one's input comes in.
       const bool replaying = !options.replay.empty();
       loop.beforeFrame = [&] {
+        // The frame just run is heard: its share of the mix goes to the capture.
+        if (capturing && engine::Time::frameCount() > 0) capture.Add(engine::Time::unscaledDeltaTime());
         if (window && !window->hidden()) {
           if (engine::Time::frameCount() > 0) window->Present(runtime);
           if (!window->PumpEvents()) runtime.RequestQuit();
@@ -318,6 +342,7 @@ int main(int argc, char** argv) {
       // A replay must also draw the same random numbers (tricks, sounds) as the run it repeats.
       if (!options.replay.empty()) engine::Random::InitState(1);
       const std::uint64_t frames = runtime.Run(loop);
+      if (capturing && frames > 0) capture.Add(engine::Time::unscaledDeltaTime());
       engine::Log::Info("vaultline: stopped after " + std::to_string(frames) + " frames");
       NPBot::ParkourBotManager::LogBotsAtExit();
       if (!options.screenshot.empty() && !window->Screenshot(runtime, options.screenshot)) exitCode = 1;
@@ -326,6 +351,14 @@ int main(int argc, char** argv) {
     g_runtime = nullptr;
   }
   engine::AudioSystem::Close();
+  if (capturing) {
+    if (capture.Close()) {
+      engine::Log::Info("vaultline: audio capture of " + std::to_string(capture.frames()) + " samples in " +
+                        options.audioCapture);
+    } else if (exitCode == 0) {
+      exitCode = 1;
+    }
+  }
   engine::SettingsStore::SetCurrent(nullptr);
   // Last, so that it ends the log whatever the shutdown wrote.
   if (!options.replay.empty()) {

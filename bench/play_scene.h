@@ -13,6 +13,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -73,6 +74,8 @@ struct PlayScene {
     SceneObject::Create("InputManager")->AddComponent<InputManagerS>();
     data = SceneObject::Create("DataManager")->AddComponent<DataManagerS>();
     SceneObject* camera = SceneObject::Create("Main Camera");
+    // Heard from the camera, as in the game: the bots' and the level's positional sounds run their course.
+    camera->AddComponent<engine::AudioListener>();
     SceneObject* gameplayObject = SceneObject::Create("Gameplay");
     if (const SceneObject* prefab = rt->resources().LoadTemplate("Prefabs/Player"))
       player = engine::Instantiate(*prefab, gameplayObject)->GetComponent<PlayerS>();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/physics.h"
@@ -9,6 +12,9 @@
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
 #include "game/character/character_model_s.h"
+#include "game/character/ride_sound.h"
+#include "kodo/audio/audio_item.h"
+#include "kodo/audio/audio_manager.h"
 
 namespace {
 
@@ -49,15 +55,96 @@ void SkaterBot::OnFirstFrame() {
     c->OnStartJump.Subscribe(this, &SkaterBot::OnStartJump);
     c->OnFinishJump.Subscribe(this, &SkaterBot::OnFinishJump);
   }
+  // Read now, not at the first jump inside a frame of the race.
+  (void)soundConfigs.Get();
+  // The first connection ran before this frame.
+  if (IsConnected) StartRideSound();
 }
 
 void SkaterBot::OnStartJump(float bonusForce) {
-  if (CharacterAnimatorB* a = Animator())
-    a->DoAction(bonusForce > superJumpForce ? ActionType::SupperJump : ActionType::Jump);
+  const bool super = bonusForce > superJumpForce;
+  if (CharacterAnimatorB* a = Animator()) a->DoAction(super ? ActionType::SupperJump : ActionType::Jump);
+  if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) {
+    if (super && !sounds->SupperJump.empty()) {
+      PlayHere(sounds->SupperJump);
+    } else {
+      PlayHere(sounds->JumpSounds);
+    }
+  }
 }
 
 void SkaterBot::OnFinishJump() {
   if (CharacterAnimatorB* a = Animator()) a->DoAction(ActionType::Land);
+  if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlayHere(sounds->LandingSounds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+
+bool SkaterBot::Heard() const {
+  const engine::AudioListener* listener = engine::AudioListener::active();
+  if (!listener) return false;
+  const engine::Vector3 d = listener->transform().position() - transform().position();
+  return d.SqrMagnitude() < soundDistance * soundDistance;
+}
+
+void SkaterBot::PlayHere(const std::vector<std::string>& clips) {
+  if (clips.empty()) return;
+  PlayHere(clips[nextClip_++ % clips.size()]);
+}
+
+void SkaterBot::PlayHere(const std::string& clip) {
+  auto* audio = KodoExtension::Audio::AudioManager::Ins();
+  if (!audio || clip.empty() || !Heard()) return;
+  audio->Play3DSFX(clip, transform().position(), soundDistance, engine::AudioRolloffMode::Linear);
+}
+
+KodoExtension::Audio::AudioItem* SkaterBot::RideItem() const { return rideItem_.Get(); }
+
+void SkaterBot::StartRideSound() {
+  if (rideItem_.Get()) return;
+  auto* audio = KodoExtension::Audio::AudioManager::Ins();
+  const CharacterSoundConfigS* sounds = soundConfigs.Get();
+  if (!audio || !sounds) return;
+  KodoExtension::Audio::AudioItem* item =
+      audio->PlaySound(sounds->CyclingSound, KodoExtension::Audio::AudioMixerGroupType::SFX, true);
+  if (!item) return;
+  item->Set3DSound(engine::AudioRolloffMode::Linear, 1, soundDistance);
+  item->transform().SetPosition(transform().position());
+  item->PauseImmedietely();
+  rideItem_ = item;
+}
+
+void SkaterBot::StopRideSound() {
+  KodoExtension::Audio::AudioItem* item = rideItem_.Get();
+  rideItem_ = nullptr;
+  if (!item) return;
+  item->StopSound();
+  item->SetNormalSound();
+  item->Recyle();
+}
+
+void SkaterBot::UpdateRideSound() {
+  KodoExtension::Audio::AudioItem* item = rideItem_.Get();
+  if (!item) return;
+  engine::AudioSource* source = item->Source();
+  const NPBot::AgentController* legs = controller.Get();
+  float speed = 0;
+  bool riding = isAlive && IsConnected && legs && !legs->isDoingOffMeshLink() &&
+                engine::Time::timeScale() >= RideSound::kMinTimeScale && Heard();
+  if (riding) {
+    speed = legs->Velocity().Magnitude();
+    riding = speed > RideSound::kMinSpeed;
+  }
+  if (!riding) {
+    if (!source->isPaused()) item->PauseImmedietely();
+    return;
+  }
+  if (source->isPaused()) item->UnpauseImmedietely();
+  item->transform().SetPosition(transform().position());
+  const RideSound::Level level = RideSound::At(speed, legs->speed + legs->maxBoostSpeed);
+  source->pitch = level.pitch;
+  source->volume = level.gain * rideVolume;
 }
 
 bool SkaterBot::CheckGround(engine::RaycastHit& hit, float /*fallSpeed*/) {
@@ -78,6 +165,7 @@ bool SkaterBot::CheckFront(engine::RaycastHit& hit) {
 }
 
 void SkaterBot::OnConnected() {
+  StartRideSound();
   CharacterGraphicS* g = graphic.Get();
   if (!g) return;
   g->ChangeModel(SkaterBotManager::GetRandomSkinData());
@@ -85,6 +173,7 @@ void SkaterBot::OnConnected() {
 }
 
 void SkaterBot::Calculation() {
+  UpdateRideSound();
   CharacterGraphicS* g = graphic.Get();
   NPBot::AgentController* c = controller.Get();
   if (!isAlive || !g || !c) return;
@@ -101,6 +190,7 @@ void SkaterBot::Calculation() {
 
 void SkaterBot::Die() {
   NPBot::ParkourBot::Die();
+  if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) PlayHere(sounds->deadSound);
   if (CharacterAnimatorB* a = Animator(); a && a->CurrentState != AnimationState::Die)
     a->SwitchState(AnimationState::Die);
 }
@@ -110,3 +200,10 @@ void SkaterBot::Revive() {
   if (CharacterAnimatorB* a = Animator(); a && a->CurrentState != AnimationState::Drive)
     a->SwitchState(AnimationState::Drive);
 }
+
+void SkaterBot::OnRecycled() {
+  NPBot::ParkourBot::OnRecycled();
+  StopRideSound();
+}
+
+void SkaterBot::OnDestroy() { StopRideSound(); }

@@ -18,6 +18,7 @@
 #include "game/character/character_graphic_s.h"
 #include "game/character/character_model_s.h"
 #include "game/character/particle_player.h"
+#include "game/character/ride_sound.h"
 #include "game/player/player_standing.h"
 #include "kodo/audio/audio_item.h"
 
@@ -55,13 +56,6 @@ constexpr float kStartMovingSpeed = 0.5f;
 constexpr float kStopMovingSpeed = 0.1f;
 /// He brakes visibly only when momentum hardly carries him.
 constexpr float kBrakeMaxMomentum = 0.1f;
-/// The riding sound plays above this speed, and not in (near) pauses.
-constexpr float kCyclingSoundSpeed = 5.0f;
-constexpr float kCyclingSoundMinTimeScale = 0.1f;
-/// Pitch and gain of the riding sound at the threshold speed; full speed plays it at the fast pitch.
-constexpr float kCyclingPitchSlow = 0.8f;
-constexpr float kCyclingPitchFast = 1.35f;
-constexpr float kCyclingGainSlow = 0.55f;
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
@@ -185,16 +179,14 @@ void PlayerS::FrameTick() {
   frontObstacle_ = front;
 
   if (KodoExtension::Audio::AudioItem* cycling = cyclingItem_.Get()) {
-    const bool riding = Time::timeScale() >= kCyclingSoundMinTimeScale && !flying_ &&
-                        currentSpeed_ > kCyclingSoundSpeed && onGround_;
+    const bool riding = Time::timeScale() >= RideSound::kMinTimeScale && !flying_ &&
+                        currentSpeed_ > RideSound::kMinSpeed && onGround_;
     engine::AudioSource* source = cycling->Source();
     if (riding) {
       if (source->isPaused()) cycling->UnpauseImmedietely();
-      // The hum climbs with speed: from the riding threshold to full boost.
-      const float t =
-          engine::mathf::InverseLerp(kCyclingSoundSpeed, c.BaseMoveSpeed + c.MaxBoostSpeed, currentSpeed_);
-      source->pitch = engine::mathf::Lerp(kCyclingPitchSlow, kCyclingPitchFast, t);
-      source->volume = engine::mathf::Lerp(kCyclingGainSlow, 1.0f, t);
+      const RideSound::Level level = RideSound::At(currentSpeed_, c.BaseMoveSpeed + c.MaxBoostSpeed);
+      source->pitch = level.pitch;
+      source->volume = level.gain;
     } else if (!source->isPaused()) {
       cycling->PauseImmedietely();
     }

@@ -1,6 +1,6 @@
 // The opponents bound to the game: areas follow the loaded world, the player's profile follows the
 // stored progress and name, bots wear the catalogues' skins and vehicles dealt like cards, and a bot
-// leans by the signed angle of its turn.
+// leans by the signed angle of its turn. Bots are heard where they ride, near the listener only.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -28,6 +31,8 @@
 #include "game/install.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "kodo/audio/audio_item.h"
+#include "kodo/audio/audio_manager.h"
 #include "kodo/pool/pool_objects.h"
 #include "npbot/area/parkour_area.h"
 #include "npbot/area/parkour_area_manager.h"
@@ -177,6 +182,85 @@ TEST_F(SkaterBotsTest, ABotPadBoostsABotOnTheLayerItsBodyMeets) {
   bot->transform().SetPosition({0, 0, 20});
   FramesUntil([] { return false; }, 3);
   EXPECT_FLOAT_EQ(controller->MaxSpeed(), 10 + controller->maxBoostSpeed);
+}
+
+TEST_F(SkaterBotsTest, BotsAreHeardWhereTheyRideAndGiveTheirPlayersBackWhenTheyLeave) {
+  using KodoExtension::Audio::AudioItem;
+  ASSERT_TRUE(engine::AudioSystem::Open(engine::AudioOutput::Loopback));
+  auto* audio = SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+  engine::Transform& ears = SceneObject::Create("Camera")->AddComponent<engine::AudioListener>()->transform();
+  MakeScene();
+  stages_ = SceneObject::Create("StageManager")->AddComponent<StageManagerS>();
+  ASSERT_TRUE(FramesUntil([&] { return Loaded(); }, 2000));
+  ASSERT_TRUE(FramesUntil([&] { return bots_->createdBots().size() == 3; }, 10));
+
+  auto skater = [&](std::size_t i) { return dynamic_cast<SkaterBot*>(bots_->createdBots()[i].Get()); };
+  std::set<AudioItem*> held;
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(skater(i), nullptr);
+    AudioItem* item = skater(i)->RideItem();
+    ASSERT_NE(item, nullptr);
+    held.insert(item);
+    engine::AudioSource* s = item->Source();
+    ASSERT_NE(s->clip, nullptr);
+    EXPECT_EQ(s->clip->path(), "Audio/cycling_loop");
+    EXPECT_TRUE(s->loop);
+    EXPECT_EQ(s->spatialBlend, 1.0f);
+    EXPECT_EQ(s->rolloffMode, engine::AudioRolloffMode::Linear);
+    EXPECT_EQ(s->maxDistance, 40.0f);
+  }
+  EXPECT_EQ(held.size(), 3u);
+
+  // Beside a riding bot its hum plays from where it is, quieter than the player's; far off it pauses.
+  SkaterBot* near = skater(0);
+  engine::AudioSource* hum = near->RideItem()->Source();
+  auto follow = [&] { ears.SetPosition(near->transform().position() + Vector3{0, 2, 0}); };
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        follow();
+        return hum->isPlaying();
+      },
+      600));
+  EXPECT_LT((near->RideItem()->transform().position() - near->transform().position()).Magnitude(), 1.0f);
+  EXPECT_GE(hum->pitch, 0.8f);
+  EXPECT_LE(hum->pitch, 1.35f);
+  EXPECT_GT(hum->volume, 0.0f);
+  EXPECT_LE(hum->volume, 0.5f);
+  // Jumps and landings are heard near the bot, not from afar.
+  int played = audio->sfxPlayed();
+  near->controller->OnStartJump.Invoke(0.0f);
+  EXPECT_EQ(audio->sfxPlayed(), played + 1);
+  EXPECT_EQ(audio->lastSfx().rfind("Audio/jump_", 0), 0u) << audio->lastSfx();
+  near->controller->OnFinishJump.Invoke();
+  EXPECT_EQ(audio->lastSfx().rfind("Audio/land_", 0), 0u) << audio->lastSfx();
+  ears.SetPosition(near->transform().position() + Vector3{0, 500, 0});
+  rt_->Frame(kFrame);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(skater(i)->RideItem()->Source()->isPlaying()) << i;
+  played = audio->sfxPlayed();
+  near->controller->OnStartJump.Invoke(0.0f);
+  near->controller->OnFinishJump.Invoke();
+  EXPECT_EQ(audio->sfxPlayed(), played);
+
+  // Bots leave with the world: their players go back to the idle queue, and the bots of the next
+  // world (the same pooled objects among them) take players again.
+  std::set<const SkaterBot*> before;
+  for (std::size_t i = 0; i < 3; ++i) before.insert(skater(i));
+  stages_->Go("canyon_run_1");
+  ASSERT_TRUE(FramesUntil([&] { return stages_->IsLoadingWorld(); }, 5));
+  EXPECT_TRUE(bots_->createdBots().empty());
+  for (const SkaterBot* bot : before) EXPECT_EQ(bot->RideItem(), nullptr);
+  for (AudioItem* item : held) EXPECT_TRUE(audio->HoldsIdle(item));
+  ASSERT_TRUE(FramesUntil([&] { return !stages_->IsLoadingWorld(); }, 2000));
+  ASSERT_TRUE(FramesUntil([&] { return bots_->createdBots().size() == 3; }, 10));
+  int reused = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(skater(i)->RideItem(), nullptr) << i;
+    reused += before.count(skater(i)) ? 1 : 0;
+  }
+  EXPECT_GT(reused, 0);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  rt_.reset();
+  engine::AudioSystem::Close();
 }
 
 TEST_F(SkaterBotsTest, SkinsAndVehiclesAreDealtLikeCards) {

@@ -113,6 +113,21 @@ TEST_F(StageManagerTest, GoTakesThePlayerOffAPlatformFirst) {
   ExpectNear(PlayerPosition(), StartOf(1));
 }
 
+// Each world's data names its music; loading the world starts it, and the world's own stages keep it.
+TEST_F(StageManagerTest, LoadingAWorldStartsItsMusic) {
+  auto* audio = engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+  stages->Go("canyon_run_2");
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/canyon_run");
+  ASSERT_TRUE(Settle());
+  stages->Go("canyon_run_4");
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/canyon_run");
+  stages->Go("neon_city_1");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(audio->PlayingBGMusic(), "Audio/Music/neon_city");
+  ASSERT_NE(audio->bgAudioItem.Get(), nullptr);
+  EXPECT_TRUE(audio->bgAudioItem->Source()->loop);
+}
+
 TEST(AudioManagerTest, BackgroundMusicChangesOnlyForANewClipOrWhenOverridden) {
   engine::Runtime rt;
   auto* audio = engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
