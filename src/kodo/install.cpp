@@ -34,6 +34,14 @@
 #include "kodo/gui/base_pause_gui.h"
 #include "kodo/gui/base_popup_gui.h"
 #include "kodo/gui/button_scale.h"
+#include "kodo/gui/rate_gui.h"
+#include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/get_point_bar.h"
+#include "kodo/gui/ui/timer.h"
+#include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/transform_follower.h"
+#include "kodo/gui/ui/ui_strings.h"
+#include "kodo/inventory/inventory_data.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
 
@@ -62,6 +70,17 @@ void Install() {
   // Screen templates author the toolkit's parts beside ours.
   engine::ui::RegisterTypes();
   TypeRegistry::RegisterComponent<GUI::ButtonScale>("ButtonScale");
+  TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
+  TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
+  TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
+  TypeRegistry::RegisterComponent<UI::JumpIcon>("JumpIcon");
+  TypeRegistry::RegisterComponent<UI::GetPointBar>("GetPointBar");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
+  TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
+  TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
+  TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
+  TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
   TypeRegistry::RegisterComponent<Animation::GraphicFade>("GraphicFade");
   TypeRegistry::RegisterComponent<Animation::GraphicMove>("GraphicMove");
   TypeRegistry::RegisterComponent<Animation::LoadingTextAnim>("LoadingTextAnim");
@@ -70,6 +89,8 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
   TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
+  TypeRegistry::RegisterAsset<Inventory::InventoryData>("InventoryData");
+  TypeRegistry::RegisterAsset<Inventory::LimitedInventory>("LimitedInventory");
   TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
   TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
   // Players are made from templates of the engine's audio parts and ours.

@@ -31,6 +31,11 @@ bool LoadPngFile(const std::string& file, CpuImage& out, std::string& error) {
   return true;
 }
 
+bool ReadPngSize(const std::string& file, int& width, int& height) {
+  int channels = 0;
+  return stbi_info(file.c_str(), &width, &height, &channels) != 0 && width > 0 && height > 0;
+}
+
 bool WritePngFile(const std::string& file, const CpuImage& image, std::string& error) {
   if (image.width < 1 || image.height < 1 ||
       image.rgba.size() !=

@@ -13,7 +13,9 @@
 #include "game/managers/gameplay_manager_s.h"
 #include "game/stage/stage_manager_s.h"
 #include "kodo/audio/audio_manager.h"
+#include "kodo/core/game_extensions.h"
 #include "kodo/gui/gui_controller.h"
+#include "kodo/gui/rate_gui.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ T* AppManagerS::OpenScreen() {
 }
 
 void AppManagerS::OnFirstFrame() {
+  KodoExtension::GameExtensions::OnShowRateGUI.Subscribe(
+      this, [this] { OpenScreen<KodoExtension::GUI::RateGUI>(); });
+  KodoExtension::GUI::RateGUI::OnRate.Subscribe(this, &AppManagerS::OnRate);
   API::LoadingGUI* loading = OpenScreen<API::LoadingGUI>();
   // Behind the loading screen: no screen opened during the ride then reads its template in its frame.
   KodoExtension::GUI::GUIController::Ins()->PrepareInTurn(ScreensOfPlay());

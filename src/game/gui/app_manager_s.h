@@ -21,7 +21,7 @@ class AppManagerS : public KodoExtension::Singleton<AppManagerS> {
   void FrameTick() override;
   /// The player goes live; the play screen and the coin bar open.
   void CompleteLoad();
-  /// Reports a rating: the log line and "rate_app". Nothing raises a rating yet.
+  /// Reports a rating prompt's answer (RateGUI::OnRate): the log line and "rate_app".
   void OnRate(int star);
 
   static void Reflect(engine::TypeBuilder<AppManagerS>& t) { t.Field("bgSound", &AppManagerS::bgSound); }
