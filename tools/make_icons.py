@@ -185,3 +185,27 @@ ICONS = [
 
 for name, colour, glyph in ICONS:
     icon(name, colour, glyph)
+
+
+def switch(path, on):
+    """The settings screen's on/off switch, 120 x 60: a green or grey track with the knob at one end."""
+    w, h = 120, 60
+    # Measured in heights (u: 0..2, v: 0..1), so the round parts stay round on the wide image.
+    track = box(1.0, 0.5, 0.96, 0.44, 0.44)
+    knob = circle(1.52 if on else 0.48, 0.5, 0.36)
+    colour = hexcolour("#3CC46A" if on else "#8A8F98")
+    px = bytearray(w * h * 4)
+    aa = 1.5 / h
+    for j in range(h):
+        for i in range(w):
+            u, v = (i + 0.5) / h, (j + 0.5) / h
+            a = max(0.0, min(1.0, 0.5 - track(u, v) / aa))
+            k = max(0.0, min(1.0, 0.5 - knob(u, v) / aa))
+            c = [colour[n] * (1 - k) + 255 * k for n in range(3)]
+            o = (j * w + i) * 4
+            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * max(a, k))))
+    write_png(os.path.join(OUT, path + ".png"), w, h, px)
+
+
+switch("UI/switch_on", True)
+switch("UI/switch_off", False)

@@ -38,6 +38,8 @@
 #include "game/gui/rip_gui_s.h"
 #include "game/gui/save_notice_s.h"
 #include "game/gui/screen_requests.h"
+#include "game/gui/setting_group_s.h"
+#include "game/gui/setting_gui_s.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/custom_dynamic_joystick.h"
 #include "game/input/input_button_s.h"
@@ -108,6 +110,8 @@ void Install() {
   engine::TypeRegistry::RegisterComponent<GiftGUIS>("GiftGUIS");
   engine::TypeRegistry::RegisterComponent<ClearStageGUIS>("ClearStageGUIS");
   engine::TypeRegistry::RegisterComponent<RestartGameGUIS>("RestartGameGUIS");
+  engine::TypeRegistry::RegisterComponent<SettingGUIS>("SettingGUIS");
+  engine::TypeRegistry::RegisterComponent<SettingGroupS>("SettingGroupS");
   engine::TypeRegistry::RegisterComponent<CheckPointS>("CheckPointS");
   engine::TypeRegistry::RegisterComponent<DeadGroundS>("DeadGroundS");
   engine::TypeRegistry::RegisterComponent<HoleCheckS>("HoleCheckS");

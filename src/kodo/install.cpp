@@ -37,7 +37,9 @@
 #include "kodo/gui/button_scale.h"
 #include "kodo/gui/rate_gui.h"
 #include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/audio_setting_slider.h"
 #include "kodo/gui/ui/get_point_bar.h"
+#include "kodo/gui/ui/setting_toggle.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/transform_follower.h"
@@ -73,6 +75,9 @@ void Install() {
   engine::ui::RegisterTypes();
   TypeRegistry::RegisterComponent<GUI::ButtonScale>("ButtonScale");
   TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
+  TypeRegistry::RegisterComponent<GUI::AudioToggle>("AudioToggle");
+  TypeRegistry::RegisterComponent<GUI::VibrateToggler>("VibrateToggler");
+  TypeRegistry::RegisterComponent<GUI::AudioSettingSlider>("AudioSettingSlider");
   TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
   TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
   TypeRegistry::RegisterComponent<UI::JumpIcon>("JumpIcon");

@@ -1,5 +1,9 @@
 #include "game/datas/data_manager_s.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
@@ -9,6 +13,33 @@
 namespace {
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
+
+// The camera settings are the raw values of their 0..1 sliders. A store edited by hand (or by an
+// older version) may hold anything: read as the nearest setting, NaN as the default, and said once
+// per bad value, since the camera and the settings screen read it often.
+constexpr float kSettingDefault = 0.5f;
+
+float ReadSetting(const char* key, float& lastReported) {
+  const float stored = Store().GetFloat(key, kSettingDefault);
+  if (stored >= 0 && stored <= 1) return stored;
+  const bool nan = std::isnan(stored);
+  const float used = nan ? kSettingDefault : std::clamp(stored, 0.0f, 1.0f);
+  const bool same = nan ? std::isnan(lastReported) : lastReported == stored;
+  if (!same) {
+    lastReported = stored;
+    engine::Log::Warning(std::string("DataManagerS: the stored \"") + key + "\" holds " +
+                         std::to_string(stored) + ", outside 0..1; read as " + std::to_string(used));
+  }
+  return used;
+}
+
+float CleanSetting(float value) {
+  return std::isnan(value) ? kSettingDefault : std::clamp(value, 0.0f, 1.0f);
+}
+
+// In range, so nothing was reported yet.
+float fovReported = 0.5f;
+float sensitiveReported = 0.5f;
 
 }  // namespace
 
@@ -85,16 +116,20 @@ void DataManagerS::SetUserName(const std::string& name) {
   OnUpdateUserName.Invoke(clean);
 }
 
-float DataManagerS::FOVSeting() { return Store().GetFloat(SettingsStoreKeysS::FOVSeting, 0.5f); }
+float DataManagerS::FOVSeting() { return ReadSetting(SettingsStoreKeysS::FOVSeting, fovReported); }
 
 void DataManagerS::SetFOVSeting(float value) {
+  value = CleanSetting(value);
   Store().SetFloat(SettingsStoreKeysS::FOVSeting, value);
   OnChangeFOV.Invoke(value);
 }
 
-float DataManagerS::SensitiveSeting() { return Store().GetFloat(SettingsStoreKeysS::SensitiveSeting, 0.5f); }
+float DataManagerS::SensitiveSeting() {
+  return ReadSetting(SettingsStoreKeysS::SensitiveSeting, sensitiveReported);
+}
 
 void DataManagerS::SetSensitiveSeting(float value) {
+  value = CleanSetting(value);
   Store().SetFloat(SettingsStoreKeysS::SensitiveSeting, value);
   OnChangeSensitive.Invoke(value);
 }

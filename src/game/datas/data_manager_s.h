@@ -40,6 +40,9 @@ class DataManagerS : public KodoExtension::Singleton<DataManagerS> {
   static void SetUserName(const std::string& name);
   /// What a name may be: see KodoExtension::NameFilter; at most UserNameMaxCharacters.
   static std::string CleanUserName(std::string_view name);
+  /// The camera's field of view and the drag sensitivity, 0..1 (default 0.5): a stored value outside
+  /// that is read clamped (NaN as the default) and logged naming its key; setting one clamps it too
+  /// and announces it.
   static float FOVSeting();
   static void SetFOVSeting(float value);
   static float SensitiveSeting();

@@ -9,6 +9,7 @@
 #include "game/gui/play_gui_s.h"
 #include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
+#include "game/gui/setting_gui_s.h"
 #include "game/level/triggers/restart_trigger_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
@@ -66,8 +67,8 @@ void InstallScreenRequests() {
 
 std::vector<std::string> ScreensOfPlay() {
   using KodoExtension::GUI::SimpleClassNameOf;
-  return {SimpleClassNameOf<PlayGUIS>(),       SimpleClassNameOf<CurrencyGUIS>(),
-          SimpleClassNameOf<RipGUIS>(),        SimpleClassNameOf<ClearStageGUIS>(),
-          SimpleClassNameOf<GiftGUIS>(),       SimpleClassNameOf<LoadWorldGUIS>(),
-          SimpleClassNameOf<RestartGameGUIS>()};
+  return {SimpleClassNameOf<PlayGUIS>(),        SimpleClassNameOf<CurrencyGUIS>(),
+          SimpleClassNameOf<RipGUIS>(),         SimpleClassNameOf<ClearStageGUIS>(),
+          SimpleClassNameOf<GiftGUIS>(),        SimpleClassNameOf<LoadWorldGUIS>(),
+          SimpleClassNameOf<RestartGameGUIS>(), SimpleClassNameOf<SettingGUIS>()};
 }

@@ -1,6 +1,11 @@
 #pragma once
 // The three mixer groups of the game's sound and the names the mixer asset and the settings store
 // know them by.
+#include <array>
+#include <utility>
+
+#include "engine/assets/field_codec.h"
+
 namespace KodoExtension::Audio {
 
 enum class AudioMixerGroupType { Master = 0, BgMusic = 1, SFX = 2 };
@@ -30,3 +35,13 @@ class AudioUltilities {
 };
 
 }  // namespace KodoExtension::Audio
+
+template <>
+struct engine::EnumNames<KodoExtension::Audio::AudioMixerGroupType> {
+  static constexpr bool kDefined = true;
+  static constexpr std::array<std::pair<KodoExtension::Audio::AudioMixerGroupType, const char*>, 3> kValues{{
+      {KodoExtension::Audio::AudioMixerGroupType::Master, "Master"},
+      {KodoExtension::Audio::AudioMixerGroupType::BgMusic, "BgMusic"},
+      {KodoExtension::Audio::AudioMixerGroupType::SFX, "SFX"},
+  }};
+};

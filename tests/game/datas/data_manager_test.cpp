@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,40 @@ TEST_F(DataManagerTest, UserNameIsCleanedWhenStoredAndWhenReadBack) {
   EXPECT_NE(lines[0].find("\"user_name\""), std::string::npos) << lines[0];
   store.SetString("user_name", "\xE2\x80\xAE");
   EXPECT_EQ(DataManagerS::UserName(), "") << "nothing left reads as no name: the naming screen asks again";
+}
+
+// The camera settings are raw 0..1 slider values; a store edited by hand may hold anything.
+TEST_F(DataManagerTest, CameraSettingsOutsideTheirRangeReadClampedAndAreLoggedByKeyOnce) {
+  struct Case {
+    float stored, read;
+  };
+  const Case cases[] = {{7, 1}, {-0.5f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0.5f}, {0.3f, 0.3f}};
+  std::vector<std::string> lines;
+  const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+  for (const char* key : {"fov_seting", "sensitive_seting"}) {
+    float (*read)() =
+        key == std::string("fov_seting") ? &DataManagerS::FOVSeting : &DataManagerS::SensitiveSeting;
+    for (const Case& c : cases) {
+      lines.clear();
+      store.SetFloat(key, c.stored);
+      EXPECT_FLOAT_EQ(read(), c.read) << key << " " << c.stored;
+      EXPECT_FLOAT_EQ(read(), c.read);
+      const bool bad = !(c.stored >= 0 && c.stored <= 1);
+      ASSERT_EQ(lines.size(), bad ? 1u : 0u) << key << " " << c.stored;
+      if (bad) {
+        EXPECT_NE(lines[0].find(std::string("\"") + key + "\""), std::string::npos) << lines[0];
+      }
+    }
+  }
+  engine::Log::RemoveSink(sink);
+
+  std::vector<float> announced;
+  auto token = DataManagerS::OnChangeFOV.Subscribe([&](float v) { announced.push_back(v); });
+  DataManagerS::SetFOVSeting(2);
+  DataManagerS::SetFOVSeting(std::numeric_limits<float>::quiet_NaN());
+  DataManagerS::OnChangeFOV.Unsubscribe(token);
+  EXPECT_EQ(announced, (std::vector<float>{1, 0.5f})) << "what the camera is given is what is stored";
+  EXPECT_FLOAT_EQ(store.GetFloat("fov_seting", -1), 0.5f);
 }
 
 TEST_F(DataManagerTest, ChangeOfItemInUseIsAnnouncedByKind) {

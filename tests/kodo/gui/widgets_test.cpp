@@ -89,6 +89,7 @@ TEST_F(WidgetsTest, PressedButtonHalvesTheGapToItsPressedScaleEachFrameAndClicks
   KodoExtension::GUI::ButtonScale::OnClickButtonCallback.Unsubscribe(sub);
   EXPECT_EQ(clicked, (std::vector<std::string>{"Play(Clone)", "Play(Clone)"}));
   EXPECT_EQ(audio->sfxPlayed(), 1);
+  EXPECT_EQ(audio->lastSfx(), "Audio/widgets_click");
 }
 
 TEST_F(WidgetsTest, CountdownShowsThreeTwoOneAndFinishesASecondAfterOne) {
