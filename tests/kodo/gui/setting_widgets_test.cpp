@@ -182,6 +182,11 @@ TEST_F(SettingWidgetsTest, AVolumeStartsAtZeroWhenItsChannelIsOffAndClampedWhenS
     AudioSettingSlider* sfx = MakeVolume(AudioMixerGroupType::SFX);
     Frame();
     EXPECT_FLOAT_EQ(sfx->slider->value, c.shown) << c.stored;
+    if (!c.on) {
+      KodoAudioSettings::SetOn(AudioMixerGroupType::SFX, true);
+      EXPECT_FLOAT_EQ(KodoAudioSettings::GetVolumn(AudioMixerGroupType::SFX), c.stored)
+          << "a channel switched back on plays at the volume it had";
+    }
     ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.stored;
     if (c.logged) {
       EXPECT_NE(lines[0].find("audio_volumn_SFX"), std::string::npos) << lines[0];

@@ -16,7 +16,12 @@ void AudioSettingSlider::OnFirstFrame() {
   }
   // Wired first, so the stored value goes through the same path as a drag: stored and announced.
   s->onValueChanged.Subscribe(this, &AudioSettingSlider::OnValueChanged);
-  s->SetValue(Audio::KodoAudioSettings::GetVolumn(mixerType));
+  // A channel that is off reads 0; storing that would lose the volume it comes back on at.
+  if (Audio::KodoAudioSettings::IsOn(mixerType)) {
+    s->SetValue(Audio::KodoAudioSettings::GetVolumn(mixerType));
+  } else {
+    s->SetValueWithoutNotify(0);
+  }
 }
 
 void AudioSettingSlider::OnValueChanged(float value) {
