@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/log.h"
 #include "game/datas/list_base_data.h"
 #include "game/datas/shop_data.h"
 
@@ -28,4 +29,7 @@ class ListShopDataS : public ListBaseData<ShopDataS> {
   std::vector<ShopDataS*> GetCanOwnSkins() const;
 
   static void Reflect(engine::TypeBuilder<ListShopDataS>& t) { t.Base<ListBaseData<ShopDataS>>(); }
+
+ private:
+  mutable engine::LogOnce staleTold_;
 };
