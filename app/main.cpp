@@ -24,11 +24,13 @@
 #include "engine/platform/screen.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "engine/store/tracing_settings_store.h"
+#include "game/gui/screen_keys_s.h"
 #include "game/install.h"
 #include "game/managers/gameplay_manager_s.h"
 #include "game/player/player_s.h"
 #include "name_answer.h"
 #include "npbot/manager/parkour_bot_manager.h"
+#include "open_screen.h"
 #include "stage_start.h"
 
 namespace {
@@ -47,6 +49,7 @@ constexpr const char* kUsage =
     "  --assets DIR       read assets from DIR\n"
     "  --remote-config URL  fetch remote configuration from URL (http, https or file)\n"
     "  --analytics-url URL  also upload analytics events to URL\n"
+    "  --open SCREEN      once in play, open the screen of that class name (ShopGUIS, SkinGUIS, ...)\n"
     "  --name NAME        answer the naming screen with NAME (typed and confirmed as a player would)\n"
     "  --record FILE      write the run's input events to FILE (one JSON line each)\n"
     "  --replay FILE      deliver the input events of FILE on the frames they were recorded on\n"
@@ -75,6 +78,7 @@ struct Options {
   std::string replay;
   std::string screenshot;
   std::string stage;
+  std::string open;
   std::string storeTrace;
   int width = 540;
   int height = 960;
@@ -162,6 +166,10 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--screenshot");
       if (!v) return 2;
       o.screenshot = v;
+    } else if (a == "--open") {
+      const char* v = value("--open");
+      if (!v) return 2;
+      o.open = v;
     } else if (a == "--stage") {
       const char* v = value("--stage");
       if (!v) return 2;
@@ -294,6 +302,9 @@ int main(int argc, char** argv) {
         answer->name = options.name;
         answer->recorder = &recorder;
       }
+      engine::SceneObject::Create("ScreenKeys")->AddComponent<ScreenKeysS>();
+      if (!options.open.empty())
+        engine::SceneObject::Create("OpenScreen")->AddComponent<OpenScreen>()->screen = options.open;
       if (!options.stage.empty())
         engine::SceneObject::Create("StageStart")->AddComponent<StageStart>()->stageID = options.stage;
       engine::LoopOptions loop;
