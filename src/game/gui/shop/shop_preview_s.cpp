@@ -54,6 +54,13 @@ bool ShopPreviewSkinS::Apply(CharacterGraphicS& g, ShopDataS* data) {
     return false;
   }
   g.ChangeModel(skin);
+  if (!g.currentVehicle.Get()) {
+    // The skin is shown riding, on the vehicle in use, as on the road.
+    const DataManagerS* manager = DataManagerS::Ins();
+    ListShopDataS* bikes = manager ? manager->BikeDatas() : nullptr;
+    if (auto* bike = dynamic_cast<VehicleDataS*>(bikes ? bikes->Using() : nullptr); bike && HasModel(*bike))
+      g.ChangeVehicle(bike);
+  }
   return true;
 }
 
