@@ -44,13 +44,13 @@ class ShopAssets {
     const fs::path root(dir_);
     for (const auto& e : fs::directory_iterator(real))
       if (e.path().filename() != "Datas") fs::create_directory_symlink(e.path(), root / e.path().filename());
+    fs::create_directories(root / "Datas");
     for (const auto& e : fs::directory_iterator(real / "Datas")) {
       const auto name = e.path().filename();
       if (name == "_List" || name == "Skins") continue;
       if (e.is_directory()) {
         fs::create_directory_symlink(e.path(), root / "Datas" / name);
       } else {
-        fs::create_directories(root / "Datas");
         fs::create_symlink(e.path(), root / "Datas" / name);
       }
     }

@@ -31,6 +31,10 @@ void ShopPreviewS::Preview(ShopDataS* shopData, bool renew) {
   g->sceneObject().SetActive(shown);
 }
 
+void ShopPreviewS::SetShown(bool shown) {
+  if (engine::Camera* cam = previewCamera.Get(); cam && cam->enabled() != shown) cam->SetEnabled(shown);
+}
+
 void ShopPreviewS::TellMissing(const ShopDataS& data, const char* field) {
   told_.Error(data.ID + "." + field, [&] {
     return "Shop preview: item \"" + data.ID + "\" (" + data.path() + ") has no usable " + field +

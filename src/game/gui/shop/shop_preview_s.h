@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/type_registry.h"
+#include "engine/camera/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -19,8 +20,14 @@ class ShopPreviewS : public engine::Component {
   engine::Ref<CharacterGraphicS> graphic;
   /// Shown while the item shown has no usable model (the last good model stays behind it hidden).
   engine::Ref<engine::SceneObject> missingGroup;
+  /// Draws the model into the picture the shop shows; on only while the preview's tab is selected.
+  engine::Ref<engine::Camera> previewCamera;
   /// The model turns about its vertical axis, degrees per second of real time (0 stands still).
   float turnSpeed = 30;
+
+  /// Whether this preview is the one drawn (its camera on). Switching costs no allocation, unlike
+  /// activating the model's tree.
+  void SetShown(bool shown);
 
   /// Shows `shopData` (none shows nothing new). Without `renew`, the item already shown is left as it is.
   void Preview(ShopDataS* shopData, bool renew);
@@ -31,6 +38,7 @@ class ShopPreviewS : public engine::Component {
   static void Reflect(engine::TypeBuilder<ShopPreviewS>& t) {
     t.Field("graphic", &ShopPreviewS::graphic)
         .Field("missingGroup", &ShopPreviewS::missingGroup)
+        .Field("previewCamera", &ShopPreviewS::previewCamera)
         .Field("turnSpeed", &ShopPreviewS::turnSpeed);
   }
 
