@@ -154,10 +154,15 @@ TEST_F(ShopGUISTest, OpeningStartsOnTheSkinsWithTheItemsInUseSelectedAndPreviewe
   EXPECT_EQ(PreviewID(shop->previews[0].Get()), "street_runner");
   EXPECT_EQ(PreviewID(shop->previews[1].Get()), "city_bike");
   EXPECT_FALSE(Shown(shop->emptyGroup));
+  // Both previews draw into one picture: only the selected tab's camera is on.
+  EXPECT_TRUE(shop->previews[0]->previewCamera->enabled());
+  EXPECT_FALSE(shop->previews[1]->previewCamera->enabled());
 
   // The vehicle tab lists the vehicles; a click on the selected tab does nothing.
   boards->GetComponent<engine::ui::Button>()->onClick.Invoke();
   EXPECT_EQ(shop->SelectingTab(), boards);
+  EXPECT_FALSE(shop->previews[0]->previewCamera->enabled());
+  EXPECT_TRUE(shop->previews[1]->previewCamera->enabled());
   EXPECT_EQ(shop->shopItemManager->UsingItems().size(), data->BikeDatas()->Datas().size());
   EXPECT_EQ(shop->shopItemManager->SelectingItem(), ViewOf(*shop, "city_bike"));
   boards->Click();

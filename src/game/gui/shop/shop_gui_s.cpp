@@ -72,8 +72,7 @@ void ShopGUIS::OnSelectTab(TabS* tab) {
     emptyTold_.Warning(shop->ID, [&] { return "ShopGUIS: catalogue \"" + shop->ID + "\" has no items"; });
   // Each preview is shown only while its tab is.
   for (const auto& t : spawnedTabs)
-    if (TabS* other = t.Get(); other && other->Preview())
-      other->Preview()->sceneObject().SetActive(other == tab);
+    if (TabS* other = t.Get(); other && other->Preview()) other->Preview()->SetShown(other == tab);
   if (ListShopItemS* list = shopItemManager.Get()) {
     list->Preview = tab->Preview();
     if (shop) {
