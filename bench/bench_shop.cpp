@@ -17,9 +17,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_draw.h"
 #include "game/datas/data_manager_s.h"
 #include "game/gui/shop/shop_gui_s.h"
@@ -201,6 +203,40 @@ void BM_FrameWithShopClosed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithShopClosed)->Unit(benchmark::kMicrosecond);
+
+// Scrolling the 30 items, a step each frame from top to bottom and back, with the frame and the draw
+// list: the views are laid out and drawn where they scroll to, and nothing is allocated.
+void BM_ShopScrollFrame(benchmark::State& state) {
+  ShopScene scene(state);
+  if (!scene.ready) return;
+  scene.Open();
+  auto* scroll = scene.shop->shopItemManager->sceneObject()
+                     .transform()
+                     .parent()
+                     ->sceneObject()
+                     .GetComponent<engine::ui::ScrollRect>();
+  if (!scroll) {
+    state.SkipWithError("the item list has no ScrollRect");
+    return;
+  }
+  engine::ui::DrawList list;
+  int step = 0;
+  auto frame = [&] {
+    const int phase = step++ % 120;
+    scroll->SetNormalizedPosition({0, 1 - (phase < 60 ? phase : 120 - phase) / 60.0f});
+    scene.Frame();
+    engine::ui::BuildScreenDrawList(720, 1280, list);
+  };
+  for (int i = 0; i < 240; ++i) frame();
+  long allocations = 0;
+  for (auto _ : state) {
+    bench_support::WarmFrame warm;
+    frame();
+    allocations += warm.Made();
+  }
+  bench_support::ReportAllocations(state, allocations, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ShopScrollFrame)->Unit(benchmark::kMicrosecond);
 
 // A tab switch and back: the list refilled twice from its kept views, the previews restored.
 void BM_ShopTabSwitch(benchmark::State& state) {

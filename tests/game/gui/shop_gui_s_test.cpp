@@ -16,10 +16,12 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/keyboard.h"
 #include "engine/store/memory_settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/datas/data_manager_s.h"
+#include "game/gui/screen_keys_s.h"
 #include "game/gui/shop/shop_gui_s.h"
 #include "game/gui/shop/skin_gui_s.h"
 #include "game/install.h"
@@ -340,6 +342,29 @@ TEST_F(ShopGUISTest, TheSkinPickerSellsForCoinsOrAnAdAndPutsOwnedSkinsInUse) {
   EXPECT_EQ(data->ShopSkins()->UsingID(), "street_runner");
   EXPECT_TRUE(Shown(runner->usingGroup));
   EXPECT_FALSE(Shown(ninja->usingGroup));
+}
+
+TEST_F(ShopGUISTest, TheWindowKeyOpensTheShopAndClosesItAgainAndAKeyWithoutScreenIsToldOnce) {
+  auto* keys = SceneObject::Create("Keys")->AddComponent<ScreenKeysS>();
+  keys->bindings.push_back({engine::Key::K, "NoSuchGUIS"});
+  auto tap = [&](engine::Key key) {
+    engine::Keyboard::Press(key);
+    Frames(1);
+    engine::Keyboard::Release(key);
+    Frames(30);
+  };
+  tap(engine::Key::P);
+  ShopGUIS* shop = GUIController::Ins()->GetGUI<ShopGUIS>();
+  ASSERT_TRUE(shop);
+  EXPECT_TRUE(shop->sceneObject().activeSelf());
+  EXPECT_EQ(shop->SelectingTab(), shop->SpawnedTabs()[0].Get());
+  tap(engine::Key::P);
+  EXPECT_FALSE(shop->sceneObject().activeSelf());
+  tap(engine::Key::K);
+  tap(engine::Key::K);
+  int told = 0;
+  for (const auto& e : errors) told += e.find("ScreenKeysS") != std::string::npos;
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace
