@@ -25,6 +25,7 @@
 #include "kodo/core/dont_destroy_tag.h"
 #include "kodo/core/game_extensions.h"
 #include "kodo/core/kodo_e_manager.h"
+#include "kodo/core/store_page_config.h"
 #include "kodo/geometry/auto_size_camera.h"
 #include "kodo/geometry/objects_sort.h"
 #include "kodo/gui/base_gui.h"
@@ -33,9 +34,12 @@
 #include "kodo/gui/button_scale.h"
 #include "kodo/gui/rate_gui.h"
 #include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/get_point_bar.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/transform_follower.h"
 #include "kodo/gui/ui/ui_strings.h"
+#include "kodo/inventory/inventory_bar.h"
 #include "kodo/inventory/inventory_data.h"
 #include "kodo/pool/pool_objects.h"
 #include "kodo/pool/recyclable_object.h"
@@ -68,6 +72,11 @@ void Install() {
   TypeRegistry::RegisterComponent<GUI::ToggleButton>("ToggleButton");
   TypeRegistry::RegisterComponent<GUI::UIStringText>("UIStringText");
   TypeRegistry::RegisterComponent<GUI::Timer>("Timer");
+  TypeRegistry::RegisterComponent<UI::JumpIcon>("JumpIcon");
+  TypeRegistry::RegisterComponent<UI::GetPointBar>("GetPointBar");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
+  TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
+  TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
   TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
@@ -79,8 +88,11 @@ void Install() {
   TypeRegistry::RegisterComponent<Animation::ImageFillFollow>("ImageFillFollow");
   TypeRegistry::RegisterComponent<Animation::ToggleAlphaGroup>("ToggleAlphaGroup");
   TypeRegistry::RegisterComponent<Animation::AutoMatchCanvas>("AutoMatchCanvas");
+  TypeRegistry::RegisterAsset<StorePageConfig>("StorePageConfig");
   TypeRegistry::RegisterAsset<Inventory::InventoryData>("InventoryData");
   TypeRegistry::RegisterAsset<Inventory::LimitedInventory>("LimitedInventory");
+  TypeRegistry::RegisterComponent<Inventory::InventoryBar>("InventoryBar");
+  TypeRegistry::RegisterComponent<Inventory::LimitedInventoryBar>("LimitedInventoryBar");
   TypeRegistry::RegisterComponent<ObjectsSort>("ObjectsSort");
   TypeRegistry::RegisterComponent<AutoSizeCamera>("AutoSizeCamera");
 

@@ -33,7 +33,7 @@ const std::array<std::string, kKeyCount>& KeyNames() {
   return names;
 }
 
-constexpr std::array<std::pair<InputEventType, const char*>, 15> kTypeNames{{
+constexpr std::array<std::pair<InputEventType, const char*>, 16> kTypeNames{{
     {InputEventType::KeyPress, "key_press"},
     {InputEventType::KeyRelease, "key_release"},
     {InputEventType::PointerDown, "pointer_down"},
@@ -49,6 +49,7 @@ constexpr std::array<std::pair<InputEventType, const char*>, 15> kTypeNames{{
     {InputEventType::GamepadPress, "gamepad_press"},
     {InputEventType::GamepadRelease, "gamepad_release"},
     {InputEventType::GamepadAxis, "gamepad_axis"},
+    {InputEventType::Scroll, "scroll"},
 }};
 
 // The field that carries the on/off value of a focus or pause line.
@@ -63,7 +64,7 @@ const char* TypeName(InputEventType t) {
 
 bool IsPointer(InputEventType t) {
   return t == InputEventType::PointerDown || t == InputEventType::PointerMove ||
-         t == InputEventType::PointerUp;
+         t == InputEventType::PointerUp || t == InputEventType::Scroll;
 }
 
 // Reads a number field; false with `error` set when missing or not a number.
@@ -124,10 +125,12 @@ nlohmann::json InputEvent::ToJson() const {
     case InputEventType::PointerDown:
     case InputEventType::PointerMove:
     case InputEventType::PointerUp:
+    case InputEventType::Scroll:
       j["finger"] = finger;
       // Widened to double: a float survives the text round trip exactly.
       j["x"] = static_cast<double>(position.x);
       j["y"] = static_cast<double>(position.y);
+      if (type == InputEventType::Scroll) j["value"] = static_cast<double>(value);
       break;
     case InputEventType::CancelPointers:
       break;
@@ -211,6 +214,16 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& j, std::str
     }
     e.finger = static_cast<int>(finger);
     e.position = {static_cast<float>(x), static_cast<float>(y)};
+    if (e.type == InputEventType::Scroll) {
+      double lines = 0;
+      if (!ReadNumber(j, "value", lines, error)) return std::nullopt;
+      if (!(std::fabs(lines) <= kMaxScrollLines)) {
+        error = "\"value\" is not a wheel step (at most " +
+                std::to_string(static_cast<int>(kMaxScrollLines)) + " lines either way)";
+        return std::nullopt;
+      }
+      e.value = static_cast<float>(lines);
+    }
   } else if (e.type == InputEventType::Text) {
     if (!ReadString(j, "text", e.text, error)) return std::nullopt;
   } else if (e.type == InputEventType::TextKey) {
@@ -331,6 +344,9 @@ bool DeliverInputEvent(const InputEvent& e) {
       break;
     case InputEventType::TextKey:
       es->SubmitKey(e.textKey);
+      break;
+    case InputEventType::Scroll:
+      es->Scroll(e.position, {0, e.value});
       break;
     default:
       break;

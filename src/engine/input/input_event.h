@@ -36,6 +36,8 @@ enum class InputEventType {
   GamepadPress,
   GamepadRelease,
   GamepadAxis,
+  /// Mouse wheel over the pointer's position; `value` lines, positive away from the user.
+  Scroll,
 };
 
 struct InputEvent {
@@ -44,6 +46,8 @@ struct InputEvent {
   /// Pixels from the origin either way: beyond any screen, and far from float overflow in the math
   /// that follows a finger.
   static constexpr double kMaxCoordinate = 1e7;
+  /// Wheel lines in one event, either way (a real wheel sends a few).
+  static constexpr double kMaxScrollLines = 1000;
 
   std::uint64_t frame = 0;
   InputEventType type = InputEventType::KeyPress;
@@ -56,7 +60,7 @@ struct InputEvent {
   bool state = false;                                        // FocusChanged: focused; PauseChanged: paused
   GamepadButton padButton = GamepadButton::South;            // GamepadPress, GamepadRelease
   engine::GamepadAxis padAxis = engine::GamepadAxis::LeftX;  // GamepadAxis
-  float value = 0;                                           // GamepadAxis: -1..1
+  float value = 0;                                           // GamepadAxis: -1..1; Scroll: lines
 
   nlohmann::json ToJson() const;
   /// The event of one line, or nullopt with `error` saying what is wrong (a field missing, of the wrong

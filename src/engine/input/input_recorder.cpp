@@ -71,6 +71,11 @@ void InputRecorder::RecordPointerMove(int finger, Vector2 p) {
 void InputRecorder::RecordPointerUp(int finger, Vector2 p) {
   Record(MakePointer(InputEventType::PointerUp, finger, p));
 }
+void InputRecorder::RecordScroll(Vector2 p, float lines) {
+  InputEvent e = MakePointer(InputEventType::Scroll, 0, p);
+  e.value = lines;
+  Record(std::move(e));
+}
 void InputRecorder::RecordCancelPointers() { Record(Make(InputEventType::CancelPointers)); }
 void InputRecorder::RecordText(std::string_view utf8) {
   InputEvent e = Make(InputEventType::Text);

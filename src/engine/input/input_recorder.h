@@ -32,6 +32,8 @@ class InputRecorder {
   void RecordPointerMove(int finger, Vector2 screenPos);
   void RecordPointerUp(int finger, Vector2 screenPos);
   void RecordCancelPointers();
+  /// The mouse wheel at `screenPos`: `lines` positive away from the user.
+  void RecordScroll(Vector2 screenPos, float lines);
   void RecordText(std::string_view utf8);
   void RecordTextKey(ui::TextKey key);
   void RecordMousePress(MouseButton button);

@@ -155,6 +155,15 @@ void SdlEvents::Handle(const SDL_Event& e) {
         input_.RecordPointerMove(kMouseFinger,
                                  FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float lines = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (lines != 0) input_.RecordScroll(FromWindow(static_cast<float>(x), static_cast<float>(y)), lines);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:

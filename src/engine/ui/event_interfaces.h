@@ -58,6 +58,13 @@ class IEndDragHandler {
 };
 
 /// The event system's selection arrives at / leaves the object.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  /// e.scrollDelta: wheel lines, y positive away from the user.
+  virtual void OnScroll(PointerEventData& e) = 0;
+};
+
 class ISelectHandler {
  public:
   virtual ~ISelectHandler() = default;

@@ -224,6 +224,16 @@ void EventSystem::Release(Finger& f, Vector2 pos, bool allowClick) {
   }
 }
 
+void EventSystem::Scroll(Vector2 screenPos, Vector2 lines) {
+  if (lines.x == 0 && lines.y == 0) return;
+  SceneObject* target = HandlerObject<IScrollHandler>(Raycast(screenPos));
+  if (!target) return;
+  PointerEventData e;
+  e.position = screenPos;
+  e.scrollDelta = lines;
+  Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
 void EventSystem::CancelPointers() {
   Input::Reset();
   while (!pointers_.empty()) {

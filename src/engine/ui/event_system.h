@@ -41,6 +41,8 @@ class EventSystem final : public Component {
   void PointerUp(int fingerId, Vector2 screenPos);
   /// Releases every finger without clicks (the app lost focus or paused).
   void CancelPointers();
+  /// The wheel over `screenPos`: the nearest IScrollHandler on the object hit or above it takes it.
+  void Scroll(Vector2 screenPos, Vector2 lines);
   /// The state of a finger that is down, or nullptr.
   const PointerEventData* pointer(int fingerId) const;
   int pointerCount() const { return static_cast<int>(pointers_.size()); }

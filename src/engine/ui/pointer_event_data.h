@@ -17,6 +17,8 @@ struct PointerEventData {
   Vector2 pressPosition;
   /// Past the drag threshold since the press.
   bool dragging = false;
+  /// Scroll events: wheel lines, y positive away from the user.
+  Vector2 scrollDelta;
   /// Still a click candidate: not dragged beyond the threshold.
   bool eligibleForClick = false;
   /// The object hit under the finger now (nullptr over nothing), and the one that took the press.

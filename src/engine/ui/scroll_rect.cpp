@@ -57,6 +57,20 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.pointerId == dragFinger_) dragging_ = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  RectTransform* c = content.Get();
+  if (!c || dragging_) return;
+  Vector2 pos = c->anchoredPosition;
+  // Content moves down to bring its top into view.
+  if (vertical) {
+    pos.y -= e.scrollDelta.y * scrollSensitivity;
+  } else if (horizontal) {
+    pos.x += e.scrollDelta.y * scrollSensitivity;
+  }
+  if (horizontal && vertical) pos.x += e.scrollDelta.x * scrollSensitivity;
+  MoveContentTo(pos);
+}
+
 void ScrollRect::MoveContentTo(Vector2 pos) {
   RectTransform* c = content.Get();
   if (!c) return;

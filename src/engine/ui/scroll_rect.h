@@ -1,6 +1,7 @@
 #pragma once
 // A scroll view: dragging moves `content` inside `viewport` on the enabled axes, clamped so the content
 // never leaves a gap at an edge (content smaller than the viewport stays pinned top-left). No inertia.
+// The mouse wheel moves it too (scrollSensitivity units a line), except while a finger drags it.
 // normalizedPosition: x 0 = left edge shown, 1 = right; y 0 = bottom shown, 1 = top.
 #include "engine/assets/type_registry.h"
 #include "engine/core/event.h"
@@ -13,20 +14,24 @@ namespace engine::ui {
 class ScrollRect final : public UIBehaviour,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
  public:
   Ref<RectTransform> content;
   /// Its own rectangle when empty.
   Ref<RectTransform> viewport;
   bool horizontal = true;
   bool vertical = true;
+  /// Canvas units the content moves per wheel line.
+  float scrollSensitivity = 60;
   Event<Vector2> onValueChanged;
 
   static void Reflect(TypeBuilder<ScrollRect>& t) {
     t.Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
   }
 
   Vector2 normalizedPosition() const;
@@ -36,6 +41,8 @@ class ScrollRect final : public UIBehaviour,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  /// The wheel: away from the user shows what is above (or, on a horizontal-only view, to the left).
+  void OnScroll(PointerEventData& e) override;
   void OnCanvasUpdate(const GroupState&) override { Clamp(); }
 
  private:

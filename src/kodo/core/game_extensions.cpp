@@ -1,9 +1,11 @@
 #include "kodo/core/game_extensions.h"
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/platform/application.h"
 #include "kodo/core/kodo_logger.h"
+#include "kodo/core/store_page_config.h"
 #include "kodo/settings/date_time_extension.h"
 #include "kodo/settings/player_datas.h"
 
@@ -69,12 +71,21 @@ bool GameExtensions::CanRate() {
 }
 
 std::string GameExtensions::StorePageUrl() {
-  return "https://play.google.com/store/apps/details?id=" + UrlEncode(engine::Application::identifier());
+  const StorePageConfig* config = engine::Resources::Get().Load<StorePageConfig>(StorePageConfig::kPath);
+  if (!config) {
+    engine::Log::Error(std::string("GameExtensions: no store page address (") + StorePageConfig::kPath + ")");
+    return {};
+  }
+  std::string url = config->urlFormat;
+  if (const std::size_t at = url.find("{0}"); at != std::string::npos)
+    url.replace(at, 3, UrlEncode(engine::Application::identifier()));
+  return url;
 }
 
 void GameExtensions::OpenGoogleStore() {
   PlayerDatas::SetIsRatedApp(true);
   const std::string url = StorePageUrl();
+  if (url.empty()) return;
   const bool opened = Opener() ? Opener()(url) : engine::Application::OpenURL(url);
   if (!opened) engine::Log::Warning("GameExtensions.OpenGoogleStore: could not open " + url);
 }

@@ -36,9 +36,11 @@ class GameExtensions {
   static void RateApp();
   /// True exactly when RateCount is 1 or 5.
   static bool CanRate();
-  /// Marks the app rated and opens its store page.
+  /// Marks the app rated and opens its store page (in the system browser on a desktop; without one the
+  /// address is logged).
   static void OpenGoogleStore();
-  /// "https://play.google.com/store/apps/details?id=" + the URL-encoded package identifier.
+  /// The authored address (StorePageConfig, "Datas/Configs/StorePage") with the URL-encoded package
+  /// identifier for "{0}"; empty, with an error line, when the address is missing.
   static std::string StorePageUrl();
 
   /// The product name in lower case with every space replaced by "_".

@@ -111,7 +111,7 @@ TEST_F(InputReplayTest, RecordedSessionReplaysTheSameEventsOnTheSameFrames) {
 }
 
 TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
-  std::vector<InputEvent> events(15);
+  std::vector<InputEvent> events(16);
   events[0].type = InputEventType::KeyPress, events[0].key = Key::F12;
   events[1].type = InputEventType::KeyRelease, events[1].key = Key::Alpha7;
   events[2].type = InputEventType::PointerDown, events[2].finger = 3, events[2].position = {0.1f, 1e6f};
@@ -128,6 +128,7 @@ TEST_F(InputReplayTest, EveryEventKindSurvivesItsLine) {
   events[13].type = InputEventType::GamepadRelease, events[13].padButton = GamepadButton::North;
   events[14].type = InputEventType::GamepadAxis, events[14].padAxis = GamepadAxis::LeftY,
   events[14].value = -0.37f;
+  events[15].type = InputEventType::Scroll, events[15].position = {12.5f, 640}, events[15].value = -1.25f;
   for (std::size_t i = 0; i < events.size(); ++i) {
     events[i].frame = 10 + i;
     const nlohmann::json line = nlohmann::json::parse(events[i].ToJson().dump());
@@ -167,6 +168,8 @@ TEST_F(InputReplayTest, BadLineIsRefusedWithItsNumber) {
       {R"({"frame":2,"type":"gamepad_axis","axis":"RightX","value":0.5})", "unknown gamepad axis"},
       {R"({"frame":2,"type":"gamepad_axis","axis":"LeftX","value":1.5})", "stick position"},
       {R"({"frame":2,"type":"gamepad_axis","axis":"LeftX"})", "\"value\""},
+      {R"({"frame":2,"type":"scroll","finger":0,"x":5,"y":5})", "\"value\""},
+      {R"({"frame":2,"type":"scroll","finger":0,"x":5,"y":5,"value":1e9})", "wheel step"},
       // Whole numbers beyond int range must not wrap into a finger, and no finger id is negative.
       {R"({"frame":2,"type":"pointer_down","finger":4294967296,"x":5,"y":5})", "\"finger\" is not"},
       {R"({"frame":2,"type":"pointer_down","finger":-1,"x":5,"y":5})", "\"finger\" is not"},

@@ -123,6 +123,36 @@ TEST_F(LayoutTest, ScrollDragIsClampedAndNormalised) {
   EXPECT_EQ(clicks.n, 0);
 }
 
+TEST_F(LayoutTest, MouseWheelScrollsTheListUnderThePointerWithinItsEdges) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Image* view = Make(*canvas, "Viewport", {0, 0}, {360, 640}, {300, 400});  // (210, 440)-(510, 840)
+  view->sceneObject().AddComponent<RectMask2D>();
+  Image* content = Make(*view, "Content", {0, 1}, {0, 0}, {300, 1000});
+  content->rectTransform().SetPivot({0, 1});  // top-left on the viewport's top-left
+  auto* scroll = view->sceneObject().AddComponent<ScrollRect>();
+  scroll->content = &content->rectTransform();
+  scroll->horizontal = false;
+  scroll->scrollSensitivity = 50;
+  // Toward the user: further down the list, one line at a time.
+  es_->Scroll({360, 500}, {0, -2});
+  ExpectNear(content->rectTransform().anchoredPosition, {0, 100});
+  es_->Scroll({360, 500}, {0, 1});
+  ExpectNear(content->rectTransform().anchoredPosition, {0, 50});
+  es_->Scroll({360, 500}, {0, 30});
+  ExpectNear(content->rectTransform().anchoredPosition, {0, 0});  // top edge
+  es_->Scroll({360, 500}, {0, -30});
+  ExpectNear(content->rectTransform().anchoredPosition, {0, 600});  // bottom edge
+  // Over nothing that scrolls, and while a finger drags the list, the wheel does nothing.
+  es_->Scroll({-50, -50}, {0, 3});
+  ExpectNear(content->rectTransform().anchoredPosition, {0, 600});
+  es_->PointerDown(0, {360, 500});
+  es_->PointerMove(0, {360, 480});
+  const Vector2 dragged = content->rectTransform().anchoredPosition;
+  es_->Scroll({360, 500}, {0, 3});
+  ExpectNear(content->rectTransform().anchoredPosition, dragged);
+  es_->PointerUp(0, {360, 480});
+}
+
 TEST_F(LayoutTest, TemplatesAuthorUiComponentsByFieldName) {
   RegisterTypes();
   const auto j = nlohmann::json::parse(R"({"name": "PlayGUIS", "components": [

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/application.h"
 #include "engine/store/log_capture.h"
 #include "engine/store/memory_settings_store.h"
+#include "engine/store/temp_dir.h"
+#include "kodo/install.h"
 #include "kodo/settings/player_datas.h"
 
 namespace {
@@ -21,6 +26,7 @@ using KodoExtension::PlayerDatas;
 class GameExtensionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    KodoExtension::Install();  // the store page address is an authored asset
     engine::SettingsStore::SetCurrent(&store);
     GameExtensions::SetUrlOpener([this](const std::string& url) {
       opened.push_back(url);
@@ -112,6 +118,26 @@ TEST_F(GameExtensionsTest, StorePageFailureIsLoggedButStillCountsAsRated) {
   GameExtensions::OpenGoogleStore();
   EXPECT_TRUE(PlayerDatas::IsRatedApp());
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, {"id=com.example.vaultline"}));
+}
+
+TEST_F(GameExtensionsTest, StorePageAddressComesFromItsAssetAndAMissingOneOpensNothing) {
+  testing_support::TempDir assets;
+  const std::string previous = engine::Resources::root();
+  engine::Resources::SetRoot(assets.path());
+  std::filesystem::create_directories(assets / "Datas/Configs");
+  std::ofstream(assets / "Datas/Configs/StorePage.json")
+      << R"({"type": "StorePageConfig", "urlFormat": "https://apps.example.org/{0}/rate"})";
+  Application::SetIdentity("Vault Line", "com.example.vaultline");
+  EXPECT_EQ(GameExtensions::StorePageUrl(), "https://apps.example.org/com.example.vaultline/rate");
+
+  engine::Resources::Get().UnloadAll();
+  std::filesystem::remove(assets / "Datas/Configs/StorePage.json");
+  testing_support::LogCapture log;
+  GameExtensions::OpenGoogleStore();
+  EXPECT_TRUE(PlayerDatas::IsRatedApp()) << "the answer still counts";
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, {"Datas/Configs/StorePage"}));
+  engine::Resources::SetRoot(previous);
 }
 
 TEST_F(GameExtensionsTest, ProductNameSimplified) {

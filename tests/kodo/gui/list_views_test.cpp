@@ -7,8 +7,10 @@
 #include "../collections/log_capture.h"
 #include "engine/assets/instantiate.h"
 #include "engine/ui/text.h"
+#include "kodo/gui/group_gui.h"
 #include "kodo/gui/ui/base_tab.h"
 #include "kodo/gui/ui/list_item_view.h"
+#include "kodo/gui/ui/toggle_button.h"
 #include "kodo/gui/ui/ui_strings.h"
 #include "screen_fixture.h"
 
@@ -38,12 +40,26 @@ class NumberTab : public KodoExtension::GUI::BaseTab<int> {
   static void Reflect(engine::TypeBuilder<NumberTab>& t) { BaseTab::Reflect(t); }
 };
 
+/// One tab per letter; shows the letter picked.
+class LetterGroupGUI : public KodoExtension::GUI::GroupGUI<int> {
+ public:
+  std::vector<int> letters{10, 20, 30};
+  std::vector<int> shown;
+  int openTab = 0;
+  std::vector<int> Datas() override { return letters; }
+  std::vector<std::string> Titles() override { return {"A_1", "B", "C"}; }
+  void Display(const int& data) override { shown.push_back(data); }
+  int OpenTabIndex() override { return openTab; }
+  static void Reflect(engine::TypeBuilder<LetterGroupGUI>& t) { GroupGUI::Reflect(t); }
+};
+
 class ListViewsTest : public screen_test::ScreenFixture {
  protected:
   ListViewsTest() {
     engine::TypeRegistry::RegisterComponent<NumberView>("NumberView");
     engine::TypeRegistry::RegisterComponent<NumberList>("NumberList");
     engine::TypeRegistry::RegisterComponent<NumberTab>("NumberTab");
+    engine::TypeRegistry::RegisterComponent<LetterGroupGUI>("LetterGroupGUI");
     std::filesystem::create_directories(assets_ / "Prefabs");
     std::filesystem::create_directories(assets_ / "Datas");
     Write("Prefabs/NumberView", R"({"name": "NumberView", "components": [{"type": "NumberView"}]})");
@@ -161,6 +177,63 @@ TEST_F(ListViewsTest, TabTitleBreaksAtUnderscoresAndClickRaisesOnlyWhenUnselecte
   EXPECT_EQ(raised, 1);
   tab->SetSelect(false);
   EXPECT_EQ(tab->bgImage->sprite, "Sprites/off");
+}
+
+TEST_F(ListViewsTest, TabbedPopupMakesOneTabPerItemAndSelectsOneAtATime) {
+  Write("Prefabs/LetterTab", R"({"name": "Tab", "components": [{"type": "Button"},
+      {"type": "Image"}, {"type": "NumberTab", "titleText": "Title", "bgImage": ".",
+       "selectedSprite": "on", "unselectedSprite": "off"}],
+    "children": [{"name": "Title", "components": [{"type": "Text"}]}]})");
+  Write("GUI/LetterGroupGUI", R"({"name": "LetterGroupGUI", "components": [{"type": "LetterGroupGUI",
+      "tabTemplate": "Prefabs/LetterTab", "tabsParent": "Tabs"}, {"type": "GUIAnim"}],
+    "children": [{"name": "Tabs"}]})");
+  auto* gui = Controller().GetGUI<LetterGroupGUI>();
+  ASSERT_NE(gui, nullptr);
+  ASSERT_EQ(gui->Tabs().size(), 3u);
+  EXPECT_EQ(gui->Tabs()[0]->titleText->text, "A\n1");
+  EXPECT_EQ(gui->Tabs()[2]->Data(), 30);
+  for (const auto& tab : gui->Tabs()) EXPECT_FALSE(tab->isSelected);
+  gui->openTab = 1;
+  gui->Open();
+  EXPECT_EQ(gui->shown, std::vector<int>{20});
+  rt.Frame(screen_test::kStep);  // tabs wire their buttons
+  gui->Tabs()[2]->sceneObject().GetComponent<engine::ui::Button>()->onClick.Invoke();
+  gui->Tabs()[2]->sceneObject().GetComponent<engine::ui::Button>()->onClick.Invoke();  // already selected
+  EXPECT_EQ(gui->shown, (std::vector<int>{20, 30}));
+  EXPECT_EQ(gui->SelectedTab(), gui->Tabs()[2].Get());
+  EXPECT_FALSE(gui->Tabs()[1]->isSelected);
+  EXPECT_EQ(gui->Tabs()[1]->bgImage->sprite, "off");
+  EXPECT_EQ(gui->Tabs()[2]->bgImage->sprite, "on");
+  gui->SetTab(7);  // no such tab: nothing changes
+  EXPECT_EQ(gui->SelectedTab(), gui->Tabs()[2].Get());
+}
+
+TEST_F(ListViewsTest, ToggleFlipsOnClickAndShowsEachStatesSpriteAndTitle) {
+  Write("Prefabs/Toggle", R"({"name": "Sound", "components": [{"type": "Button"}, {"type": "ToggleButton",
+      "configs": [{"MainImage": "Icon", "ActiveSprite": "on", "DisableSprite": "off"},
+                  {"TitleText": "Label", "ActiveTitle": "开", "DisableTitle": "关"}]}],
+    "children": [{"name": "Icon", "components": [{"type": "Image"}]},
+                 {"name": "Label", "components": [{"type": "Text"}]}]})");
+  engine::SceneObject* proto = engine::Resources::Get().LoadTemplate("Prefabs/Toggle");
+  ASSERT_NE(proto, nullptr);
+  auto* toggle = engine::Instantiate(*proto)->GetComponent<KodoExtension::GUI::ToggleButton>();
+  auto* icon = toggle->configs[0].MainImage.Get();
+  auto* label = toggle->configs[1].TitleText.Get();
+  toggle->SetUp(true);
+  EXPECT_EQ(icon->sprite, "on");
+  EXPECT_EQ(label->text, "开");
+  std::vector<bool> states;
+  std::vector<std::string> names;
+  toggle->OnToggle.Subscribe([&](bool on) { states.push_back(on); });
+  auto sub = KodoExtension::GUI::ToggleButton::OnToggleCallback.Subscribe(
+      [&](const std::string& name, bool) { names.push_back(name); });
+  rt.Frame(screen_test::kStep);
+  toggle->button->onClick.Invoke();
+  KodoExtension::GUI::ToggleButton::OnToggleCallback.Unsubscribe(sub);
+  EXPECT_EQ(states, std::vector<bool>{false});
+  EXPECT_EQ(names, std::vector<std::string>{"Sound(Clone)"});
+  EXPECT_EQ(icon->sprite, "off");
+  EXPECT_EQ(label->text, "关");
 }
 
 TEST_F(ListViewsTest, TemplateTextTakesTheTableTextAndAMissingKeyShowsItselfOnce) {

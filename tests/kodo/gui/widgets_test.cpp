@@ -15,6 +15,7 @@
 #include "kodo/gui/button_scale.h"
 #include "kodo/gui/rate_gui.h"
 #include "kodo/gui/transition_gui.h"
+#include "kodo/gui/ui/get_point_bar.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/settings/player_datas.h"
 #include "screen_fixture.h"
@@ -118,6 +119,40 @@ TEST_F(WidgetsTest, CountdownShowsThreeTwoOneAndFinishesASecondAfterOne) {
   EXPECT_EQ(finished, 2);
 }
 
+TEST_F(WidgetsTest, FiveIconsArriveOneAfterAnotherAndFinishComesAfterTheFifth) {
+  Write("Prefabs/JumpIcon",
+        R"({"name": "JumpIcon", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "JumpIcon", "iconImage": "."}]})");
+  Write("Prefabs/Bar", R"({"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "GetPointBar",
+      "destination": "Coin", "icon": "Sprites/coin"}],
+    "children": [{"name": "Coin", "components": [{"type": "RectTransform", "anchoredPosition": [300, 500],
+      "sizeDelta": [40, 40]}, {"type": "Image"}]}]})");
+  auto* bar = Make("Prefabs/Bar")->GetComponent<KodoExtension::UI::GetPointBar>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<double> arrivals;
+  std::vector<float> bounceScales;
+  int finishedAfter = -1;
+  bar->Get(
+      5, {0, 0, 0}, [&] { arrivals.push_back(engine::Time::realtimeSinceStartup()); },
+      [&] { finishedAfter = static_cast<int>(arrivals.size()); });
+  int bounces = 0;
+  float previous = 1;
+  for (int i = 0; i < 3 * 64; ++i) {
+    rt.Frame(screen_test::kStep);
+    const float scale = bar->destination->transform().localScale().x;
+    if (scale > 1.0f && previous <= 1.0f) ++bounces;
+    previous = scale;
+  }
+  ASSERT_EQ(arrivals.size(), 5u);
+  for (std::size_t i = 1; i < arrivals.size(); ++i) EXPECT_GT(arrivals[i], arrivals[i - 1]);
+  EXPECT_EQ(finishedAfter, 5);
+  EXPECT_EQ(bounces, 5);
+  // Every icon went back to the pool.
+  std::vector<KodoExtension::UI::JumpIcon*> icons;
+  bar->sceneObject().GetComponentsInChildren(icons);
+  EXPECT_TRUE(icons.empty());
+}
+
 TEST(TimerFormat, HoursMinutesAndSeconds) {
   struct Case {
     int second;
@@ -147,6 +182,9 @@ class RateTest : public WidgetsTest {
           {"type": "GUIAnim"}],
         "children": [{"name": "Stars", "children": [)"
         << stars << R"(]}, {"name": "Close", "components": [{"type": "Button"}]}]})";
+    std::filesystem::create_directories(assets_ / "Datas/Configs");
+    Write("Datas/Configs/StorePage",
+          R"({"type": "StorePageConfig", "urlFormat": "https://store.example/{0}"})");
     GameExtensions::SetUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;

@@ -8,7 +8,8 @@
 namespace KodoExtension::GUI {
 
 void Timer::Reflect(engine::TypeBuilder<Timer>& t) {
-  t.Field("type", &Timer::type).Field("countDownText", &Timer::countDownText);
+  // Not "type": templates use that key for the component class.
+  t.Field("timerType", &Timer::type).Field("countDownText", &Timer::countDownText);
 }
 
 std::string Timer::GetCountDownFormat(int second, TimerType type) {
