@@ -37,9 +37,11 @@
 #include "game/gui/restart_game_gui_s.h"
 #include "game/gui/rip_gui_s.h"
 #include "game/gui/save_notice_s.h"
+#include "game/gui/screen_keys_s.h"
 #include "game/gui/screen_requests.h"
 #include "game/gui/setting_group_s.h"
 #include "game/gui/setting_gui_s.h"
+#include "game/gui/shop/register_shop_types.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/custom_dynamic_joystick.h"
 #include "game/input/input_button_s.h"
@@ -99,6 +101,8 @@ void Install() {
   RegisterGroundTypes();
   RegisterTriggerTypes();
   InstallScreenRequests();
+  RegisterShopTypes();
+  engine::TypeRegistry::RegisterComponent<ScreenKeysS>("ScreenKeysS");
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");
   engine::TypeRegistry::RegisterComponent<GameplayManagerS>("GameplayManagerS");

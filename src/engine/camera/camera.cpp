@@ -16,10 +16,13 @@ Camera* Camera::main() {
   Runtime* runtime = Runtime::Current();
   if (!runtime) return nullptr;
   const std::vector<Camera*>& enabled = runtime->enabledComponents().cameras;
+  Camera* first = nullptr;
   for (Camera* c : enabled) {
+    if (!c->targetTexture.empty()) continue;
     if (c->sceneObject().CompareTag(kMainCameraTag)) return c;
+    if (!first) first = c;
   }
-  return enabled.empty() ? nullptr : enabled.front();
+  return first;
 }
 
 float Camera::aspect() { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

@@ -66,6 +66,8 @@ struct Renderer::Gpu {
   TextureCache textures;
   RenderTarget target;
   ShadowMap shadowMap;
+  /// One per texture name cameras draw into, kept for the renderer's life (a menu reopens).
+  std::vector<std::pair<std::string, std::unique_ptr<TextureTarget>>> cameraTargets;
   GLuint repeatSampler = 0, clampSampler = 0;
 };
 
@@ -131,6 +133,7 @@ void Renderer::ReleaseGpu() {
   g.textures.Release();
   g.target.Release();
   g.shadowMap.Release();
+  for (auto& [name, t] : g.cameraTargets) t->Release();
   gpuGeneration_ = 0;
 }
 
@@ -154,12 +157,13 @@ bool Renderer::EnsureGpu() {
   return true;
 }
 
-FrameView Renderer::MakeView(int width, int height) {
+FrameView Renderer::MakeView(const Camera* cam, int width, int height) {
   FrameView v;
   v.width = width;
   v.height = height;
   float fov = 60, nearClip = 0.3f, farClip = 1000;
-  if (const Camera* cam = Camera::main()) {
+  if (cam) {
+    v.layerMask = static_cast<unsigned>(cam->cullingMask);
     v.eye = cam->transform().position();
     v.rotation = cam->transform().rotation();
     fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
@@ -181,6 +185,60 @@ FrameView Renderer::MakeView(int width, int height) {
   v.viewProjection = v.projection * v.view;
   v.frustum = Frustum(v.viewProjection);
   return v;
+}
+
+void Renderer::DrawCameraTargets(const SceneLighting& sceneLight) {
+  Gpu& g = *gpu_;
+  SceneLighting light = sceneLight;
+  light.shadowStrength = 0;
+  for (const Camera* cam : runtime_.enabledComponents().cameras) {
+    if (cam->targetTexture.empty()) continue;
+    TextureTarget* target = nullptr;
+    for (auto& [name, t] : g.cameraTargets) {
+      if (name == cam->targetTexture) target = t.get();
+    }
+    if (!target) {
+      g.cameraTargets.emplace_back(cam->targetTexture, std::make_unique<TextureTarget>());
+      target = g.cameraTargets.back().second.get();
+    }
+    const int w = std::clamp(cam->targetWidth, 16, 2048), h = std::clamp(cam->targetHeight, 16, 2048);
+    if (w != cam->targetWidth || h != cam->targetHeight) {
+      told_.Error("target size " + cam->targetTexture, [&] {
+        return "Renderer: camera '" + cam->name() + "' target size " + std::to_string(cam->targetWidth) +
+               "x" + std::to_string(cam->targetHeight) + " must be 16..2048 a side; drawing " +
+               std::to_string(w) + "x" + std::to_string(h);
+      });
+    }
+    std::string error;
+    if (!target->Ensure(w, h, error)) {
+      told_.Error("target " + cam->targetTexture, [&] { return "Renderer: " + error + "; not drawn"; });
+      continue;
+    }
+    FrameView view = MakeView(cam, w, h);
+    // GL's rows start at the bottom and a sprite's at the top: drawn upside down, the image reads upright.
+    view.projection = Matrix4::TRS({}, Quaternion::Identity(), {1, -1, 1}) * view.projection;
+    view.viewProjection = view.projection * view.view;
+    view.frustum = Frustum(view.viewProjection);
+    g.meshes.Collect(view, nullptr, stats_);
+    gl::api.BindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+    gl::api.Viewport(0, 0, w, h);
+    const Color bg = cam->backgroundColor;
+    gl::api.ClearColor(bg.r, bg.g, bg.b, bg.a);
+    gl::api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::api.Enable(GL_DEPTH_TEST);
+    gl::api.DepthFunc(GL_LESS);
+    gl::api.Enable(GL_CULL_FACE);
+    gl::api.CullFace(GL_BACK);
+    gl::api.FrontFace(GL_CW);  // the flip turned the winding
+    g.meshes.DrawOpaque(view, light, g.textures, g.repeatSampler, stats_);
+    BlendAlpha();
+    gl::api.DepthMask(GL_FALSE);
+    g.meshes.DrawTransparent(view, light, g.textures, g.repeatSampler, stats_);
+    gl::api.DepthMask(GL_TRUE);
+    gl::api.Disable(GL_BLEND);
+    gl::api.FrontFace(GL_CCW);
+    g.textures.SetTarget(cam->targetTexture, target->texture());
+  }
 }
 
 void Renderer::BuildUi(int width, int height) {
@@ -314,8 +372,14 @@ bool Renderer::RenderFrame(int widthPx, int heightPx) {
   }
   gl::TakeError();
 
-  const FrameView view = MakeView(widthPx, heightPx);
   SceneLighting light = MakeLighting();
+  gl::api.Disable(GL_BLEND);
+  gl::api.Disable(GL_SCISSOR_TEST);
+  gl::api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::api.DepthMask(GL_TRUE);
+  // Before the frame's own pass: the mesh pass collects for one view at a time.
+  DrawCameraTargets(light);
+  const FrameView view = MakeView(Camera::main(), widthPx, heightPx);
   const Light* sun = Light::sun();
   const bool shadows = sun && sun->shadows && sun->intensity > 0 && RenderSettings::shadowStrength() > 0 &&
                        RenderSettings::shadowDistance() > 0;

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Camera;
 class MeshRenderer;
 class Runtime;
 struct FrameView;
@@ -69,7 +70,9 @@ class Renderer {
   explicit Renderer(Runtime& runtime);
   bool EnsureGpu();
   void ReleaseGpu();
-  FrameView MakeView(int width, int height);
+  FrameView MakeView(const Camera* camera, int width, int height);
+  /// Each enabled camera with a target texture draws its layers into it.
+  void DrawCameraTargets(const SceneLighting& light);
   void BuildUi(int width, int height);
   SceneLighting MakeLighting();
   /// Fills the sun's shadow map and tells `light` how to sample it.

@@ -41,6 +41,8 @@ struct DrawList {
   std::vector<DrawVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<DrawCommand> commands;
+  /// Commands a shorter build left over, kept with their sprite strings' storage for a longer one.
+  std::vector<DrawCommand> spareCommands;
   /// Keeps the capacity, so a warm list allocates nothing.
   void Clear() {
     vertices.clear();

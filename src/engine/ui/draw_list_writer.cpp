@@ -28,7 +28,12 @@ void DrawListWriter::Begin(DrawList& out) {
 void DrawListWriter::End() {
   if (!out_) return;
   if (used_ > 0 && out_->commands[used_ - 1].indexCount == 0) --used_;
-  out_->commands.resize(used_);
+  // Kept, not destroyed: a list whose length changes from frame to frame (a scrolling list) would
+  // otherwise allocate the sprite strings again each time it grows back.
+  while (out_->commands.size() > used_) {
+    out_->spareCommands.push_back(std::move(out_->commands.back()));
+    out_->commands.pop_back();
+  }
   out_ = nullptr;
 }
 
@@ -48,7 +53,14 @@ void DrawListWriter::UseTexture(const CpuImage* image, std::string_view sprite, 
   }
   // A batch that got no geometry is taken over rather than left empty.
   if (used_ == 0 || out_->commands[used_ - 1].indexCount > 0) {
-    if (used_ == out_->commands.size()) out_->commands.emplace_back();
+    if (used_ == out_->commands.size()) {
+      if (out_->spareCommands.empty()) {
+        out_->commands.emplace_back();
+      } else {
+        out_->commands.push_back(std::move(out_->spareCommands.back()));
+        out_->spareCommands.pop_back();
+      }
+    }
     ++used_;
   }
   DrawCommand& c = Current();

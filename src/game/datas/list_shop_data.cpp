@@ -12,8 +12,15 @@ void ListShopDataS::SetUsingID(const std::string& id) {
 }
 
 ShopDataS* ListShopDataS::Using() const {
-  if (ShopDataS* data = GetData(UsingID())) return data;
-  return Datas().empty() ? nullptr : Datas().front();
+  const std::string id = UsingID();
+  if (ShopDataS* data = GetData(id)) return data;
+  if (Datas().empty()) return nullptr;
+  // An item taken out of the catalogue since it was stored: its first item stands in.
+  staleTold_.Error(id, [&] {
+    return "Shop catalogue \"" + ID + "\": the stored " + UsingKey() + " \"" + id +
+           "\" names no item; using \"" + Datas().front()->ID + "\"";
+  });
+  return Datas().front();
 }
 
 void ListShopDataS::Use(ShopDataS* data) {
@@ -21,7 +28,9 @@ void ListShopDataS::Use(ShopDataS* data) {
     engine::Log::Error("Shop catalogue \"" + ID + "\": Use of no item ignored");
     return;
   }
-  const std::string last = UsingID();
+  // The item that was shown in use (a stand-in for a stored ID of no item), so its view lets go.
+  const ShopDataS* before = Using();
+  const std::string last = before ? before->ID : UsingID();
   SetUsingID(data->ID);
   OnChangeUsing.Invoke(last, data);
 }

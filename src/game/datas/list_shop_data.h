@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/log.h"
 #include "game/datas/list_base_data.h"
 #include "game/datas/shop_data.h"
 
@@ -13,7 +14,14 @@ class ListShopDataS : public ListBaseData<ShopDataS> {
   /// After the item in use changed: the ID used before (possibly the same) and the new item.
   static inline engine::Event<const std::string&, ShopDataS*> OnChangeUsing;
 
-  std::string UsingKey() const { return "using_item_" + ID; }
+  /// Kept once made: the shop asks for it for every item it shows.
+  const std::string& UsingKey() const {
+    if (usingKeyFor_ != ID) {
+      usingKey_ = "using_item_" + ID;
+      usingKeyFor_ = ID;
+    }
+    return usingKey_;
+  }
   /// The stored ID; the first item's ID when nothing is stored.
   std::string UsingID() const;
   void SetUsingID(const std::string& id);
@@ -28,4 +36,8 @@ class ListShopDataS : public ListBaseData<ShopDataS> {
   std::vector<ShopDataS*> GetCanOwnSkins() const;
 
   static void Reflect(engine::TypeBuilder<ListShopDataS>& t) { t.Base<ListBaseData<ShopDataS>>(); }
+
+ private:
+  mutable engine::LogOnce staleTold_;
+  mutable std::string usingKey_, usingKeyFor_;
 };

@@ -23,7 +23,8 @@ void ShopDataS::Use() {
 
 bool ShopDataS::IsUsing() const {
   const ListShopDataS* manager = Manager.Get();
-  return manager && manager->UsingID() == ID;
+  // Through Using(): with a stored ID of no item, the item standing in for it is the one in use.
+  return manager && manager->Using() == this;
 }
 
 void ShopDataS::Own(const std::string& placement) {

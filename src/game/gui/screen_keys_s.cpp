@@ -8,7 +8,9 @@ std::vector<ScreenKeysS::Binding> ScreenKeysS::DefaultBindings() {
 
 bool ScreenKeysS::Toggle(const std::string& screen) {
   KodoExtension::GUI::GUIController* gui = KodoExtension::GUI::GUIController::Ins();
-  KodoExtension::GUI::BaseGUI* s = gui ? gui->GetGUI(screen) : nullptr;
+  // Made closed when it never was: a screen just copied from its template is active until opened.
+  if (!gui || !gui->Prepare(screen)) return false;
+  KodoExtension::GUI::BaseGUI* s = gui->GetGUI(screen);
   if (!s) return false;
   if (s->sceneObject().activeSelf()) {
     s->Close();

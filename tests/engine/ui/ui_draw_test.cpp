@@ -1,8 +1,10 @@
 // The screen draw list built from canvases: geometry, colour, fills, clipping, batching, order, text.
 #include "ui_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../store/log_capture.h"
 #include "engine/core/transform.h"
@@ -354,6 +356,30 @@ TEST_F(UiDrawTest, AWarmListKeepsItsStorage) {
       EXPECT_EQ(list.commands[i].texture.sprite.data(), spriteData[i]) << "sprite paths keep their buffers";
     }
   }
+}
+
+TEST_F(UiDrawTest, AListThatShrinksAndGrowsBackKeepsItsSpritePathsBuffers) {
+  // A scrolling list: the items inside the mask come and go from frame to frame.
+  Canvas* canvas = MakeCanvas("Canvas");
+  std::vector<Image*> items;
+  for (int i = 0; i < 6; ++i) {
+    items.push_back(Make(*canvas, "Item", {0, 0}, {50.0f + 30 * static_cast<float>(i), 100}, {20, 20}));
+    items.back()->sprite = "Sprites/Shop/a-rather-long-sprite-path-" + std::to_string(i % 2);
+  }
+  Build();
+  std::vector<const void*> spriteData;
+  for (const DrawCommand& c : list.commands) spriteData.push_back(c.texture.sprite.data());
+  for (int i = 2; i < 6; ++i) items[static_cast<std::size_t>(i)]->sceneObject().SetActive(false);
+  Build();
+  ASSERT_LT(list.commands.size(), spriteData.size());
+  for (int i = 2; i < 6; ++i) items[static_cast<std::size_t>(i)]->sceneObject().SetActive(true);
+  Build();
+  ASSERT_EQ(list.commands.size(), spriteData.size());
+  std::vector<const void*> again;
+  for (const DrawCommand& c : list.commands) again.push_back(c.texture.sprite.data());
+  std::sort(spriteData.begin(), spriteData.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, spriteData) << "the commands dropped by the shorter list came back with their buffers";
 }
 
 TEST_F(UiDrawTest, WithoutAFontTextDrawsNothingAndRectanglesStillDraw) {

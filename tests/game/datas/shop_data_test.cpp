@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data_test_fixture.h"
 #include "game/datas/list_shop_data.h"
 #include "game/datas/shop_data_extension.h"
@@ -58,7 +60,15 @@ TEST_F(ShopDataTest, AFreshInstallUsesTheFirstItem) {
 TEST_F(ShopDataTest, UsingFallsBackToTheFirstItemForAStoredIdOfNoItem) {
   store.SetString("using_item_skins", "retired_skin");
   EXPECT_EQ(skins->Using()->ID, "cap");
+  EXPECT_EQ(skins->Using()->ID, "cap");
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) {
+                            return e.find("\"retired_skin\" names no item") != std::string::npos;
+                          }),
+            1)
+      << "told once, naming the stored ID";
   EXPECT_EQ(skins->UsingID(), "retired_skin") << "the stored text stays until the next Use";
+  EXPECT_TRUE(skins->Using()->IsUsing()) << "the stand-in counts as in use";
   hood->Use();
   EXPECT_EQ(store.GetString("using_item_skins", ""), "hood");
   EXPECT_EQ(skins->Using(), hood);

@@ -15,6 +15,10 @@ struct FrameView {
   Quaternion rotation;
   Matrix4 view, projection, viewProjection;
   Frustum frustum{Matrix4::Identity()};
+  /// Layers drawn: bit i for layer i.
+  unsigned layerMask = ~0u;
+
+  bool Draws(int layer) const { return ((layerMask >> (layer & 31)) & 1u) != 0; }
 };
 
 struct SceneLighting {

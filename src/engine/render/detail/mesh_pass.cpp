@@ -152,6 +152,7 @@ void MeshPass::Collect(const FrameView& view, const Frustum* shadowBox, RenderSt
   };
   for (DynamicEntry& e : dynamic_) {
     MeshRenderer& r = *e.renderer;
+    if (!view.Draws(r.sceneObject().layer())) continue;
     MeshFilter* filter = e.filter.Get();
     if (!filter) {
       filter = r.GetComponent<MeshFilter>();
@@ -170,6 +171,8 @@ void MeshPass::Collect(const FrameView& view, const Frustum* shadowBox, RenderSt
   }
   for (const auto& b : statics_.batches()) {
     if (!b->mesh.valid() || b->members.empty()) continue;
+    // Scenery is merged across layers; a batch goes by the layer of its first member.
+    if (!view.Draws(b->members.front().renderer->sceneObject().layer())) continue;
     const Material& m = materials_.Resolve(b->material, b->slot, b->members.front().renderer->name());
     const DrawItem item{&b->mesh, nullptr, &m, Color::White(),
                         Vector3::SqrDistance(b->bounds.center, view.eye)};

@@ -56,6 +56,45 @@ void RenderTarget::Release() {
   width_ = height_ = 0;
 }
 
+bool TextureTarget::Ensure(int width, int height, std::string& error) {
+  if (fbo_ && Alive(generation_) && width == width_ && height == height_) return true;
+  Release();
+  gl::api.GenTextures(1, &texture_);
+  gl::api.BindTexture(GL_TEXTURE_2D, texture_);
+  gl::api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::api.BindTexture(GL_TEXTURE_2D, 0);
+  gl::api.GenRenderbuffers(1, &depth_);
+  gl::api.BindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl::api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  gl::api.GenFramebuffers(1, &fbo_);
+  gl::api.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  gl::api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  generation_ = gl::Generation();
+  width_ = width;
+  height_ = height;
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error =
+        "texture target " + std::to_string(width) + "x" + std::to_string(height) + ": " + StatusText(status);
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void TextureTarget::Release() {
+  if (fbo_ && Alive(generation_)) {
+    gl::api.DeleteFramebuffers(1, &fbo_);
+    gl::api.DeleteTextures(1, &texture_);
+    gl::api.DeleteRenderbuffers(1, &depth_);
+  }
+  fbo_ = texture_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
 bool ShadowMap::Ensure(int size, std::string& error) {
   if (fbo_ && Alive(generation_) && size == size_) return true;
   Release();

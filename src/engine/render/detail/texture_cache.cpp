@@ -56,6 +56,7 @@ void TextureCache::Release() {
   for (auto& [image, e] : byImage_) drop(e.texture);
   byPath_.clear();
   byImage_.clear();
+  targets_.clear();
   drop(white_);
   drop(placeholder_);
 }
@@ -75,8 +76,19 @@ GLuint TextureCache::Upload(const CpuImage& image, bool mipmaps, GLuint reuse) {
   return t;
 }
 
+void TextureCache::SetTarget(const std::string& name, GLuint texture) {
+  if (const auto it = targets_.find(name); it != targets_.end()) {
+    it->second = texture;
+    return;
+  }
+  targets_.emplace(name, texture);
+}
+
 GLuint TextureCache::ForPath(const std::string& path) {
   if (path.empty()) return white_;
+  if (!targets_.empty()) {
+    if (const auto it = targets_.find(path); it != targets_.end()) return it->second;
+  }
   if (const auto it = byPath_.find(path); it != byPath_.end()) return it->second;
   const std::string file = Resources::root() + "/" + path + (EndsWith(path, ".png") ? "" : ".png");
   CpuImage image;

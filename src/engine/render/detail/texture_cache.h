@@ -28,6 +28,8 @@ class TextureCache {
   /// "Textures/grid" -> <asset root>/Textures/grid.png ("Textures/grid.png" also works).
   GLuint ForPath(const std::string& path);
   GLuint ForImage(const CpuImage& image);
+  /// From now on `name` (a sprite path) shows `texture`, which the caller owns (a camera's target).
+  void SetTarget(const std::string& name, GLuint texture);
   /// Entries of CpuImages not drawn for this many frames are dropped (their image may be gone).
   void EndFrame(std::uint64_t frame);
   /// Textures uploaded since the last call.
@@ -43,6 +45,7 @@ class TextureCache {
   GLuint Upload(const CpuImage& image, bool mipmaps, GLuint reuse);
 
   std::unordered_map<std::string, GLuint> byPath_;
+  std::unordered_map<std::string, GLuint> targets_;
   std::unordered_map<const CpuImage*, ImageEntry> byImage_;
   GLuint white_ = 0, placeholder_ = 0;
   std::uint64_t frame_ = 0;

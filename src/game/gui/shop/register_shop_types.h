@@ -1,0 +1,3 @@
+#pragma once
+// The shop's and skin picker's classes, for their templates.
+void RegisterShopTypes();
