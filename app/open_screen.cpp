@@ -1,22 +1,8 @@
 #include "open_screen.h"
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "in_play.h"
 #include "kodo/gui/gui_controller.h"
-
-namespace {
-
-// The play screen is up once the start screens (loading, naming) have closed.
-bool InPlay() {
-  auto* gui = KodoExtension::GUI::GUIController::Ins();
-  if (!gui || engine::Time::timeScale() <= 0) return false;
-  for (const auto& [screenName, screen] : gui->instantiatedGUIs) {
-    if (screenName == "PlayGUIS") return screen && screen->sceneObject().activeInHierarchy();
-  }
-  return false;
-}
-
-}  // namespace
 
 void OpenScreen::FrameTick() {
   if (done_ || !InPlay()) return;

@@ -11,19 +11,10 @@
 #include "game/player/player_s.h"
 #include "game/stage/check_point_s.h"
 #include "game/stage/stage_manager_s.h"
+#include "in_play.h"
 #include "kodo/gui/gui_controller.h"
 
 namespace {
-
-// The play screen is up once the start screens (loading, naming) have closed.
-bool InPlay() {
-  auto* gui = KodoExtension::GUI::GUIController::Ins();
-  if (!gui || engine::Time::timeScale() <= 0) return false;
-  for (const auto& [screenName, screen] : gui->instantiatedGUIs) {
-    if (screenName == "PlayGUIS") return screen && screen->sceneObject().activeInHierarchy();
-  }
-  return false;
-}
 
 bool InCatalogue(const std::string& id) {
   const DataManagerS* data = DataManagerS::Ins();
