@@ -5,11 +5,14 @@
 // has ridden six seconds; the bots run the whole world (test mode), so they keep jumping links, resting
 // and throwing runs.
 //
-// Beside it, in the same run, on the same Bullet world and the same crowd: the raw cost, Bullet's
-// stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
-// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per
-// timed frame; a warm frame that allocates fails the run), the same without the frames a bot joined in.
-// /0 is the same ride without opponents: the difference is what the bots cost.
+// Beside it, in the same run: the raw cost, Bullet's stepSimulation alone on a copy of the world plus
+// Detour's dtCrowd::update alone on the same crowd. The copy (engine::BareWorld) is brought to where the
+// frame left the world before each of its steps and is given the same kinematic bodies' and moved
+// scenery's poses as the frame gave them, as a bare application would, so Bullet's work for what moves
+// (kinematic velocities, box updates, new pairs) counts as the library's. Counters: bots present,
+// bulletMicros and crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap
+// allocations per timed frame; a warm frame that allocates fails the run), the same without the frames a bot
+// joined in. /0 is the same ride without opponents: the difference is what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/navigation/navigation_world.h"
+#include "engine/physics/bare_world.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/skater_bot_manager.h"
 #include "game/datas/data_manager_s.h"
@@ -122,7 +126,7 @@ void BM_BotsFrame(benchmark::State& state) {
   });
   long quietAllocations = 0;
   double quietFrames = 0;
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*scene.rt);
+  engine::BareWorld bare(engine::PhysicsWorld::Of(*scene.rt));
   dtCrowd* crowd = nav.crowd();
   double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
   long allocations = 0;
@@ -144,8 +148,9 @@ void BM_BotsFrame(benchmark::State& state) {
     }
     state.SetIterationTime(t1 - t0);
     // The raw libraries on the same bodies and agents, outside the frame's timing.
+    bare.Mirror();
     const double r0 = ThreadSeconds();
-    physics.StepBulletOnly(kFrame);
+    bare.Step(kFrame);
     const double r1 = ThreadSeconds();
     crowd->update(kFrame, nullptr);
     bulletRaw += r1 - r0;
