@@ -1,9 +1,10 @@
 // One simulation frame of play in the loaded "Neon City" with 8 opponents racing the rider: the scene's
 // frame ticks, one physics tick (the step is set to the frame, 1/60 s) with the crowd step, routines and
 // tweens, timed as this thread's CPU time, with the coin bar opening and closing every two seconds. No
-// rendering. The rider holds the stick forward and is put back at the next stage when he dies, falls or
-// has ridden six seconds; the bots run the whole world (test mode), so they keep jumping links, resting
-// and throwing runs.
+// rendering; the play camera as the main scene has it (the brain's tick, its collision casts), so the
+// riders out of its sight are not posed. The rider holds the stick forward and is put back at the next stage
+// when he dies, falls or has ridden six seconds; the bots run the whole world (test mode), so they keep
+// jumping links, resting and throwing runs.
 //
 // Beside it, in the same run: the raw cost, Bullet's stepSimulation alone on a copy of the world plus
 // Detour's dtCrowd::update alone on the same crowd. The copy (engine::BareWorld) is brought to where the
@@ -86,6 +87,7 @@ struct BotScene : bench_scene::PlayScene {
     bots->test = true;
     bots->testFull = true;
     holder->AddComponent<SkaterBotManager>();
+    bench_scene::CameraRig camera(*this);
     Frame();  // first-frame hooks: the binding subscribes before the world loads
     StartStages();
     Settle();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -97,14 +98,28 @@ void CharacterPoseB::OnEnable() {
   }
   pose_ = ComputeRiderPose(input_, settings);
   Apply();
+  posed_ = true;
 }
 
 void CharacterPoseB::LateTick() {
   engine::Animator* a = animator_.Get();
   if (!a) return;
   ReadAnimator(*a, engine::Time::deltaTime());
+  // A rider no camera can see or see the shadow of (far behind or beside the main camera) keeps his
+  // bones where they were: the inputs go on being read, and the pose is a function of them and the
+  // rest pose alone, so the first tick he may be seen again poses him exactly as if posed all along.
+  // The vehicle still turns with his tricks, since its wheels, pedals and emitters hang under it and
+  // particles outlive the moment. Judged by the camera as it stands at this tick: every rider made
+  // after the scene's camera (all bots) sees this frame's; the player, made before it, is always in view.
+  const engine::Camera* eye = engine::Camera::main();
+  if (eye && !eye->MaySee(transform().position(), kSeenRadius)) {
+    ApplyVehicle(RiderTrick(input_, settings));
+    posed_ = false;
+    return;
+  }
   pose_ = ComputeRiderPose(input_, settings);
   Apply();
+  posed_ = true;
 }
 
 void CharacterPoseB::ReadAnimator(engine::Animator& a, float dt) {
@@ -153,11 +168,7 @@ void CharacterPoseB::Apply() {
     b->SetLocalPosition(ApplyTrick(p, settings, bent));
     b->SetLocalRotation(p.trick * p.bodyRotation * r.rotation);
   }
-  if (engine::Transform* v = vehicle.Get()) {
-    const Rest& r = rest_[kVehicle];
-    v->SetLocalPosition(ApplyTrick(p, settings, r.position));
-    v->SetLocalRotation(p.trick * r.rotation);
-  }
+  ApplyVehicle(p.trick);
   if (engine::Transform* h = head.Get()) h->SetLocalRotation(rest_[kHead].rotation * p.headRotation);
   if (engine::Transform* h = leftHand.Get())
     h->SetLocalPosition(rest_[kLeftHand].position + p.leftHandOffset);
@@ -173,6 +184,14 @@ void CharacterPoseB::Apply() {
     l->SetLocalPosition(ApplyTrick(p, settings, r.position));
     l->SetLocalRotation(p.trick * r.rotation * swing[leg - kLeftLeg]);
   }
+}
+
+void CharacterPoseB::ApplyVehicle(const engine::Quaternion& trick) {
+  engine::Transform* v = vehicle.Get();
+  if (!v) return;
+  const Rest& r = rest_[kVehicle];
+  v->SetLocalPosition(settings.trickPivot + trick * (r.position - settings.trickPivot));
+  v->SetLocalRotation(trick * r.rotation);
 }
 
 void CharacterPoseB::Reach(int arm, int hand) {
