@@ -75,7 +75,7 @@ struct BotScene : bench_scene::PlayScene {
     engine::Time::SetFixedDeltaTime(kFrame);
     SceneObject::Create("Stick")->AddComponent<ForwardStick>();
     SceneObject::Create("Coin bar")->AddComponent<CoinBarBlink>();
-    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>()->preparedPlayers = 32;
     SceneObject* holder = SceneObject::Create("Bots");
     holder->AddComponent<NPBot::ParkourAreaManager>();
     bots = holder->AddComponent<NPBot::ParkourBotManager>();
