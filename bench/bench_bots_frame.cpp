@@ -10,10 +10,11 @@
 // Detour's dtCrowd::update alone on the same crowd. The copy (engine::BareWorld) is brought to where the
 // frame left the world before each of its steps and is given the same kinematic bodies' and moved
 // scenery's poses as the frame gave them, as a bare application would, so Bullet's work for what moves
-// (kinematic velocities, box updates, new pairs) counts as the library's. Counters: bots present,
-// bulletMicros and crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap
-// allocations per timed frame; a warm frame that allocates fails the run), the same without the frames a bot
-// joined in. /0 is the same ride without opponents: the difference is what the bots cost.
+// (kinematic velocities, box updates, new pairs) counts as the library's. Counters: bots present, riders
+// and posedRiders (per frame: riders, and those the camera may see, whose bones were posed), bulletMicros and
+// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
+// frame; a warm frame that allocates fails the run), the same without the frames a bot joined in. /0 is the
+// same ride without opponents: the difference is what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "engine/physics/bare_world.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/skater_bot_manager.h"
+#include "game/character/character_pose_b.h"
 #include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/gui/currency_gui_s.h"
@@ -40,6 +42,7 @@
 #include "kodo/audio/audio_manager.h"
 #include "kodo/gui/gui_controller.h"
 #include "npbot/area/parkour_area_manager.h"
+#include "npbot/bot/parkour_bot.h"
 #include "npbot/manager/parkour_bot_manager.h"
 #include "play_scene.h"
 
@@ -130,7 +133,9 @@ void BM_BotsFrame(benchmark::State& state) {
   double quietFrames = 0;
   engine::BareWorld bare(engine::PhysicsWorld::Of(*scene.rt));
   dtCrowd* crowd = nav.crowd();
-  double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
+  double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0, riders = 0, posed = 0;
+  std::vector<CharacterPoseB*> poses;
+  poses.reserve(64);
   long allocations = 0;
   for (auto _ : state) {
     const int joinsBefore = joins;
@@ -159,6 +164,13 @@ void BM_BotsFrame(benchmark::State& state) {
     crowdRaw += ThreadSeconds() - r1;
     frames += t1 - t0;
     presentBots += static_cast<double>(scene.bots->createdBots().size());
+    poses.clear();
+    player->sceneObject().GetComponentsInChildren(poses);
+    for (const engine::Ref<NPBot::ParkourBot>& bot : scene.bots->createdBots()) {
+      if (bot) bot->sceneObject().GetComponentsInChildren(poses);
+    }
+    riders += static_cast<double>(poses.size());
+    for (const CharacterPoseB* pose : poses) posed += pose->posed() ? 1 : 0;
     if (!player->IsAlive() || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   engine::Log::RemoveSink(joinSink);
@@ -168,6 +180,8 @@ void BM_BotsFrame(benchmark::State& state) {
   state.counters["bots"] = presentBots / n;
   state.counters["bulletMicros"] = bulletRaw / n * 1e6;
   state.counters["crowdMicros"] = crowdRaw / n * 1e6;
+  state.counters["riders"] = riders / n;
+  state.counters["posedRiders"] = posed / n;
   state.counters["ratio"] = frames / (bulletRaw + crowdRaw);
   if (!scene.errors.empty()) {
     state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());

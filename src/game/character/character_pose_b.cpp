@@ -109,10 +109,15 @@ void CharacterPoseB::LateTick() {
   // bones where they were: the inputs go on being read, and the pose is a function of them and the
   // rest pose alone, so the first tick he may be seen again poses him exactly as if posed all along.
   // The vehicle still turns with his tricks, since its wheels, pedals and emitters hang under it and
-  // particles outlive the moment. Judged by the camera as it stands at this tick: every rider made
-  // after the scene's camera (all bots) sees this frame's; the player, made before it, is always in view.
+  // particles outlive the moment. He is judged by the camera as it stands at this tick: a rider made
+  // before the scene's camera (the player) sees last frame's, a step behind that the radius covers
+  // while riding; a rider put somewhere new (moved farther than the radius since his last tick) is
+  // posed anyway, since the camera may cut to him later in the frame.
+  const engine::Vector3 root = transform().position();
+  const bool placed = (root - lastRoot_).SqrMagnitude() > kSeenRadius * kSeenRadius;
+  lastRoot_ = root;
   const engine::Camera* eye = engine::Camera::main();
-  if (eye && !eye->MaySee(transform().position(), kSeenRadius)) {
+  if (eye && !placed && !eye->MaySee(root, kSeenRadius)) {
     ApplyVehicle(RiderTrick(input_, settings));
     posed_ = false;
     return;

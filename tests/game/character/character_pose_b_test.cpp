@@ -239,7 +239,8 @@ TEST_F(CharacterPoseBTest, ARiderBackInSightIsPosedAsIfHeHadBeenPosedAllAlong) {
   engine::SceneObject* eye = engine::SceneObject::Create("Eye");
   eye->SetTag(engine::Camera::kMainCameraTag);
   eye->AddComponent<engine::Camera>();
-  eye->transform().SetPosition({0, 1, -10});  // looking along +z at both riders
+  eye->transform().SetPosition({0, 1, -10});         // looking along +z at the second rider
+  seen.model->transform().SetPosition({0, 0, -10});  // at the eye: seen whichever way it looks
   const char* bones[] = {"Body",         "Body/Head", "Body/LeftHand", "Body/RightHand",
                          "Body/LeftArm", "LeftLeg",   "VehicleParent"};
   auto same = [&](const char* when) {
@@ -256,6 +257,10 @@ TEST_F(CharacterPoseBTest, ARiderBackInSightIsPosedAsIfHeHadBeenPosedAllAlong) {
   Frames(20);
   ASSERT_TRUE(seen.pose->posed() && away.pose->posed());
   same("both in view");
+  // Put 290 m behind the eye: posed on the tick he was put there (the camera may cut to him), not after.
+  away.model->transform().SetPosition({0, 0, -300});
+  Frames(1);
+  EXPECT_TRUE(away.pose->posed());
 
   struct Leg {
     const char* what;
@@ -273,7 +278,7 @@ TEST_F(CharacterPoseBTest, ARiderBackInSightIsPosedAsIfHeHadBeenPosedAllAlong) {
        40},
   };
   for (const Leg& leg : legs) {
-    away.model->transform().SetPosition({0, 0, -2000});  // far behind the eye
+    eye->transform().SetRotation(Quaternion::Identity());  // away from him
     leg.inputs(seen);
     leg.inputs(away);
     Frames(1);
@@ -283,7 +288,7 @@ TEST_F(CharacterPoseBTest, ARiderBackInSightIsPosedAsIfHeHadBeenPosedAllAlong) {
     Frames(leg.frames);
     EXPECT_TRUE(away.model->transform().Find("Body/Head")->localPosition() == head)
         << leg.what << ": out of sight, the bones stay";
-    away.model->transform().SetPosition({0, 0, 0});
+    eye->transform().SetRotation(axis_turn::Y(180));  // towards him
     Frames(1);
     EXPECT_TRUE(away.pose->posed()) << leg.what;
     same(leg.what);
