@@ -230,6 +230,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   AddToSlotList(colliders_, c, &Collider::worldSlot_);
   // Every collider may move in one frame: the list of moved ones has their room from the start.
   if (movedColliders_.capacity() < colliders_.size()) movedColliders_.reserve(colliders_.capacity());
+  if (paired_.capacity() < colliders_.size()) paired_.reserve(colliders_.capacity());
   c.transform().Watch(c);
   QueueOwnerCheck(c);
 }
