@@ -112,12 +112,17 @@ void CharacterPoseB::LateTick() {
   // particles outlive the moment. He is judged by the camera as it stands at this tick: a rider made
   // before the scene's camera (the player) sees last frame's, a step behind that the radius covers
   // while riding; a rider put somewhere new (moved farther than the radius since his last tick) is
-  // posed anyway, since the camera may cut to him later in the frame.
+  // posed anyway, since the camera may cut to him later in the frame, and so is every rider while the
+  // camera itself moves farther than the radius in a frame (a cut or a fast blend), which a step
+  // behind it would miss.
   const engine::Vector3 root = transform().position();
-  const bool placed = (root - lastRoot_).SqrMagnitude() > kSeenRadius * kSeenRadius;
-  lastRoot_ = root;
   const engine::Camera* eye = engine::Camera::main();
-  if (eye && !placed && !eye->MaySee(root, kSeenRadius)) {
+  const engine::Vector3 from = eye ? eye->transform().position() : engine::Vector3{};
+  const float far = kSeenRadius * kSeenRadius;
+  const bool jumped = (root - lastRoot_).SqrMagnitude() > far || (from - lastEye_).SqrMagnitude() > far;
+  lastRoot_ = root;
+  lastEye_ = from;
+  if (eye && !jumped && !eye->MaySee(root, kSeenRadius)) {
     ApplyVehicle(RiderTrick(input_, settings));
     posed_ = false;
     return;

@@ -95,5 +95,5 @@ class CharacterPoseB : public engine::Component {
   RiderPoseInput input_;
   RiderPose pose_;
   bool posed_ = false;
-  engine::Vector3 lastRoot_;
+  engine::Vector3 lastRoot_, lastEye_;
 };
