@@ -1,15 +1,20 @@
 // One simulation frame of play in the loaded "Neon City" with 8 opponents racing the rider: the scene's
 // frame ticks, one physics tick (the step is set to the frame, 1/60 s) with the crowd step, routines and
 // tweens, timed as this thread's CPU time, with the coin bar opening and closing every two seconds. No
-// rendering. The rider holds the stick forward and is put back at the next stage when he dies, falls or
-// has ridden six seconds; the bots run the whole world (test mode), so they keep jumping links, resting
-// and throwing runs.
+// rendering; the play camera as the main scene has it (the brain's tick, its collision casts), so the
+// riders out of its sight are not posed. The rider holds the stick forward and is put back at the next stage
+// when he dies, falls or has ridden six seconds; the bots run the whole world (test mode), so they keep
+// jumping links, resting and throwing runs.
 //
-// Beside it, in the same run, on the same Bullet world and the same crowd: the raw cost, Bullet's
-// stepSimulation alone plus Detour's dtCrowd::update alone. Counters: bots present, bulletMicros and
-// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per
-// timed frame; a warm frame that allocates fails the run), the same without the frames a bot joined in.
-// /0 is the same ride without opponents: the difference is what the bots cost.
+// Beside it, in the same run: the raw cost, Bullet's stepSimulation alone on a copy of the world plus
+// Detour's dtCrowd::update alone on the same crowd. The copy (engine::BareWorld) is brought to where the
+// frame left the world before each of its steps and is given the same kinematic bodies' and moved
+// scenery's poses as the frame gave them, as a bare application would, so Bullet's work for what moves
+// (kinematic velocities, box updates, new pairs) counts as the library's. Counters: bots present, riders
+// and posedRiders (per frame: riders, and those the camera may see, whose bones were posed), bulletMicros and
+// crowdMicros (the raw cost per frame), ratio (frame ÷ raw), allocationsPerFrame (heap allocations per timed
+// frame; a warm frame that allocates fails the run), the same without the frames a bot joined in. /0 is the
+// same ride without opponents: the difference is what the bots cost.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
@@ -23,8 +28,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/navigation/navigation_world.h"
+#include "engine/physics/bare_world.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/skater_bot_manager.h"
+#include "game/character/character_pose_b.h"
 #include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
 #include "game/gui/currency_gui_s.h"
@@ -35,6 +42,7 @@
 #include "kodo/audio/audio_manager.h"
 #include "kodo/gui/gui_controller.h"
 #include "npbot/area/parkour_area_manager.h"
+#include "npbot/bot/parkour_bot.h"
 #include "npbot/manager/parkour_bot_manager.h"
 #include "play_scene.h"
 
@@ -70,7 +78,7 @@ struct BotScene : bench_scene::PlayScene {
     engine::Time::SetFixedDeltaTime(kFrame);
     SceneObject::Create("Stick")->AddComponent<ForwardStick>();
     SceneObject::Create("Coin bar")->AddComponent<CoinBarBlink>();
-    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>()->preparedPlayers = 32;
     SceneObject* holder = SceneObject::Create("Bots");
     holder->AddComponent<NPBot::ParkourAreaManager>();
     bots = holder->AddComponent<NPBot::ParkourBotManager>();
@@ -82,6 +90,7 @@ struct BotScene : bench_scene::PlayScene {
     bots->test = true;
     bots->testFull = true;
     holder->AddComponent<SkaterBotManager>();
+    bench_scene::CameraRig camera(*this);
     Frame();  // first-frame hooks: the binding subscribes before the world loads
     StartStages();
     Settle();
@@ -122,9 +131,11 @@ void BM_BotsFrame(benchmark::State& state) {
   });
   long quietAllocations = 0;
   double quietFrames = 0;
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*scene.rt);
+  engine::BareWorld bare(engine::PhysicsWorld::Of(*scene.rt));
   dtCrowd* crowd = nav.crowd();
-  double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0;
+  double bulletRaw = 0, crowdRaw = 0, presentBots = 0, frames = 0, riders = 0, posed = 0;
+  std::vector<CharacterPoseB*> poses;
+  poses.reserve(64);
   long allocations = 0;
   for (auto _ : state) {
     const int joinsBefore = joins;
@@ -144,14 +155,22 @@ void BM_BotsFrame(benchmark::State& state) {
     }
     state.SetIterationTime(t1 - t0);
     // The raw libraries on the same bodies and agents, outside the frame's timing.
+    bare.Mirror();
     const double r0 = ThreadSeconds();
-    physics.StepBulletOnly(kFrame);
+    bare.Step(kFrame);
     const double r1 = ThreadSeconds();
     crowd->update(kFrame, nullptr);
     bulletRaw += r1 - r0;
     crowdRaw += ThreadSeconds() - r1;
     frames += t1 - t0;
     presentBots += static_cast<double>(scene.bots->createdBots().size());
+    poses.clear();
+    player->sceneObject().GetComponentsInChildren(poses);
+    for (const engine::Ref<NPBot::ParkourBot>& bot : scene.bots->createdBots()) {
+      if (bot) bot->sceneObject().GetComponentsInChildren(poses);
+    }
+    riders += static_cast<double>(poses.size());
+    for (const CharacterPoseB* pose : poses) posed += pose->posed() ? 1 : 0;
     if (!player->IsAlive() || ++ride.ridden >= kRideFrames) ride.PlaceAtNext();
   }
   engine::Log::RemoveSink(joinSink);
@@ -161,6 +180,8 @@ void BM_BotsFrame(benchmark::State& state) {
   state.counters["bots"] = presentBots / n;
   state.counters["bulletMicros"] = bulletRaw / n * 1e6;
   state.counters["crowdMicros"] = crowdRaw / n * 1e6;
+  state.counters["riders"] = riders / n;
+  state.counters["posedRiders"] = posed / n;
   state.counters["ratio"] = frames / (bulletRaw + crowdRaw);
   if (!scene.errors.empty()) {
     state.SkipWithError(("the ride logged: " + scene.errors.front()).c_str());

@@ -54,45 +54,9 @@ struct CameraScene : bench_scene::PlayScene {
     engine::Time::SetFixedDeltaTime(kFrame);
     stick = SceneObject::Create("Stick")->AddComponent<ForwardStick>();
 
-    // The values of Scenes/Main.
-    auto* rotator = SceneObject::Create("CameraRotator")->AddComponent<CameraRotatorS>();
-    rotator->baseRotateStrength = 0.15f;
-    rotator->timeToRefocus = 1.5f;
-    rotator->refocusSpeed = 2.5f;
-    rotator->followRoot = &player->transform();
-    rotator->followPoint = &player->transform();
-    player->cameraRotator = rotator;
-
-    // Replaces the play scene's empty controller (the last one created is the instance); filled while
-    // inactive, since it sets itself up when it first becomes active.
-    SceneObject* rig = SceneObject::Create("VirtualCameras");
-    rig->SetActive(false);
-    auto* controller = rig->AddComponent<VirtualCameraControllerS>();
-    controller->thirdPersonDistance = 6;
-    for (const char* name : {"VirtualCamera A", "VirtualCamera B"}) {
-      auto* cam = SceneObject::Create(name, rig)->AddComponent<engine::VirtualCamera>();
-      cam->lens.fieldOfView = 65;
-      cam->body.shoulderOffset = {0, 0.4f, 0};
-      cam->body.cameraDistance = 6;
-      cam->body.damping = {0.1f, 0.25f, 0.15f};
-      auto* collider = cam->sceneObject().AddComponent<engine::CameraCollider>();
-      collider->collideAgainst = engine::LayerMask::Of({0, bench_scene::kGround});
-      collider->radius = 0.25f;
-      collider->damping = 0.3f;
-      colliders.push_back(collider);
-      controller->cameras.emplace_back(cam);
-    }
-    rig->SetActive(true);
-
-    // After the pivot, as in the scene, so the brain sees the pivot where it stands this frame.
-    SceneObject* main = SceneObject::Create("Play Camera");
-    main->SetTag(engine::Camera::kMainCameraTag);
-    auto* camera = main->AddComponent<engine::Camera>();
-    camera->fieldOfView = 65;
-    camera->nearClipPlane = 0.1f;
-    brain = main->AddComponent<engine::CameraBrain>();
-    brain->ignoreTimeScale = true;
-    if (auto* steering = player->GetComponent<HumanRiderController>()) steering->camera = &main->transform();
+    bench_scene::CameraRig rig(*this);
+    brain = rig.brain;
+    colliders = rig.colliders;
 
     Frame();
     StartStages();

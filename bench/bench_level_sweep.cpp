@@ -5,14 +5,18 @@
 // every stage in turn (put back at the next one when he dies, falls or has ridden six seconds); one
 // physics tick per frame, timed as this thread's CPU time, no rendering.
 //
-// Beside it, in the same run on the same Bullet world: Bullet's stepSimulation alone. Counters:
+// Beside it, in the same run: Bullet's stepSimulation alone on a copy of the world (engine::BareWorld),
+// brought to where the frame left the world before each of its steps and given the same poses of
+// kinematic bodies and moved scenery as the frame gave them, as a bare application would, so Bullet's
+// work for the movers counts as the library's. Counters:
 // levelObjects (in the dynamic parts, the authored ones included; a size below the authored count
 // runs the world as authored), bulletMicros (the bare step per frame), ratio (frame ÷ bare step),
 // allocationsPerFrame (heap allocations per timed frame, after a warm-up ride over every stage),
-// movingShare (timed frames in which the rider was moving), ticking (components that frame, late or
-// physics ticks reach at the end: idle level objects are not among them), unloadMillis (CPU time of
-// the frame that destroys every dynamic part, as leaving the world does; one sample). Every size times
-// the same number of frames, so each covers the same ride.
+// bareMoves and bareChanges (per frame, the copy's moves and its objects added or gone), movingShare (timed
+// frames in which the rider was moving), ticking (components that frame, late or physics ticks reach at the
+// end: idle level objects are not among them), unloadMillis (CPU time of the frame that destroys every
+// dynamic part, as leaving the world does; one sample). Every size times the same number of frames, so each
+// covers the same ride.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bare_world.h"
 #include "engine/physics/physics_world.h"
 #include "game/level/movers/ship_s.h"
 #include "game/player/player_s.h"
@@ -122,8 +127,8 @@ void BM_LevelSweep(benchmark::State& state) {
   }
   scene.errors.clear();
 
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*scene.rt);
-  double frames = 0, bare = 0, moving = 0;
+  engine::BareWorld copy(engine::PhysicsWorld::Of(*scene.rt));
+  double frames = 0, bare = 0, moving = 0, bareMoves = 0, bareChanges = 0;
   long allocations = 0;
   for (auto _ : state) {
     const long before = bench_support::Allocations();
@@ -133,9 +138,12 @@ void BM_LevelSweep(benchmark::State& state) {
     allocations += bench_support::Allocations() - before;
     state.SetIterationTime(t1 - t0);
     frames += t1 - t0;
-    // Bullet alone on the same world, outside the frame's timing.
+    // Bullet alone on the copy, outside the frame's timing.
+    copy.Mirror();
+    bareMoves += copy.movedCount();
+    bareChanges += copy.changedCount();
     const double b0 = ThreadSeconds();
-    physics.StepBulletOnly(kFrame);
+    copy.Step(kFrame);
     bare += ThreadSeconds() - b0;
     if (engine::Time::timeScale() != 1) {
       state.SkipWithError("something paused the game during the ride");
@@ -148,6 +156,8 @@ void BM_LevelSweep(benchmark::State& state) {
   state.counters["levelObjects"] = levelObjects;
   state.counters["bulletMicros"] = bare / n * 1e6;
   state.counters["ratio"] = bare > 0 ? frames / bare : 0;
+  state.counters["bareMoves"] = bareMoves / n;
+  state.counters["bareChanges"] = bareChanges / n;
   state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
   state.counters["movingShare"] = moving / n;
   const engine::Scene& ticks = scene.rt->scene();

@@ -60,7 +60,9 @@ struct RidingScene : bench_scene::PlayScene {
   RidingScene() {
     engine::Time::SetFixedDeltaTime(bench_scene::kFrame);
     engine::SceneObject::Create("Stick")->AddComponent<ForwardStick>();
-    engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    engine::SceneObject::Create("Audio")
+        ->AddComponent<KodoExtension::Audio::AudioManager>()
+        ->preparedPlayers = 32;
     StartStages();
     Settle();
   }

@@ -14,6 +14,10 @@
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/camera_collider.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -23,6 +27,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/memory_settings_store.h"
 #include "game/booster/booster_manager_s.h"
+#include "game/camera/camera_rotator_s.h"
 #include "game/camera/virtual_camera_controller_s.h"
 #include "game/datas/data_manager_s.h"
 #include "game/datas/stage/list_world_data.h"
@@ -131,6 +136,57 @@ struct PlayScene {
   void Settle(int limit = 2000) {
     for (int i = 0; i < limit && (!stages || !stages->IsInitilized() || stages->IsLoadingWorld()); ++i)
       Frame();
+  }
+};
+
+/// The play camera as Scenes/Main authors it: the pivot on the player, two virtual cameras with
+/// collision under their controller (replacing the play scene's empty one: the last one made is the
+/// instance), and the main camera with its brain, made after the pivot so that the brain sees the
+/// pivot where it stands this frame. Made before the first frame of the stages.
+struct CameraRig {
+  engine::CameraBrain* brain = nullptr;
+  std::vector<engine::CameraCollider*> colliders;
+
+  explicit CameraRig(PlayScene& scene) {
+    using engine::SceneObject;
+    PlayerS* player = scene.player;
+    auto* rotator = SceneObject::Create("CameraRotator")->AddComponent<CameraRotatorS>();
+    rotator->baseRotateStrength = 0.15f;
+    rotator->timeToRefocus = 1.5f;
+    rotator->refocusSpeed = 2.5f;
+    rotator->followRoot = &player->transform();
+    rotator->followPoint = &player->transform();
+    player->cameraRotator = rotator;
+
+    // Filled while inactive, since the controller sets itself up when it first becomes active.
+    SceneObject* rig = SceneObject::Create("VirtualCameras");
+    rig->SetActive(false);
+    auto* controller = rig->AddComponent<VirtualCameraControllerS>();
+    controller->thirdPersonDistance = 6;
+    for (const char* name : {"VirtualCamera A", "VirtualCamera B"}) {
+      auto* cam = SceneObject::Create(name, rig)->AddComponent<engine::VirtualCamera>();
+      cam->lens.fieldOfView = 65;
+      cam->body.shoulderOffset = {0, 0.4f, 0};
+      cam->body.cameraDistance = 6;
+      cam->body.damping = {0.1f, 0.25f, 0.15f};
+      auto* collider = cam->sceneObject().AddComponent<engine::CameraCollider>();
+      collider->collideAgainst = engine::LayerMask::Of({0, kGround});
+      collider->radius = 0.25f;
+      collider->damping = 0.3f;
+      colliders.push_back(collider);
+      controller->cameras.emplace_back(cam);
+    }
+    rig->SetActive(true);
+
+    SceneObject* main = SceneObject::Create("Play Camera");
+    main->SetTag(engine::Camera::kMainCameraTag);
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->fieldOfView = 65;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 800;
+    brain = main->AddComponent<engine::CameraBrain>();
+    brain->ignoreTimeScale = true;
+    if (auto* steering = player->GetComponent<HumanRiderController>()) steering->camera = &main->transform();
   }
 };
 

@@ -178,6 +178,9 @@ struct State {
 
 State& S() {
   static State state;
+  // Sources that start mid-ride join this list: room for every voice and as many waiting for one.
+  static const bool roomy = (state.playing.reserve(2 * AudioSystem::kMaxVoices), true);
+  (void)roomy;
   return state;
 }
 

@@ -45,6 +45,11 @@ class Camera : public Component {
   /// view axis (negative behind it).
   Vector3 WorldToViewportPoint(Vector3 world) const;
 
+  /// Whether a sphere may be drawn through this camera or throw a shadow it sees: inside the cone
+  /// around its view pyramid and within the far plane, or in the sun's shadow reach (Renderer). A
+  /// false is sure; a true may be a sphere just outside the view.
+  bool MaySee(Vector3 center, float radius) const;
+
   void OnEnable() override;
   void OnDisable() override;
 

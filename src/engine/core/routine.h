@@ -118,7 +118,10 @@ detail::WaitAwaiter WaitUntil(F&& condition) {
 template <class F>
 detail::WaitAwaiter WaitWhile(F&& condition) {
   static_assert(detail::kSafeInCoAwait<F>, "name this lambda before co_await (it owns captures)");
-  return {WaitKind::Until, 0, [c = std::function<bool()>(std::forward<F>(condition))] { return !c(); }, 0};
+  // The condition itself in the negation, not a function around it: a small one then fits the wait's
+  // own function without a heap block.
+  return {WaitKind::Until, 0,
+          [c = std::remove_cvref_t<F>(std::forward<F>(condition))]() mutable { return !c(); }, 0};
 }
 /// Resumes once another routine has finished or been stopped.
 inline detail::WaitAwaiter WaitFor(RoutineHandle other) { return {WaitKind::Routine, 0, {}, other.id}; }

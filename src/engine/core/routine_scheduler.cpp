@@ -88,6 +88,8 @@ RoutineHandle RoutineScheduler::Adopt(Routine::Handle h, InstanceId owner) {
   if (auto* c = dynamic_cast<Component*>(Object::Find(owner))) ++c->routineCount_;
   Entry& e = *entry;
   entries_.push_back(std::move(entry));
+  // Every entry may be done at one compaction: the free list has their room whenever the list grows.
+  if (freeEntries_.capacity() < entries_.capacity()) freeEntries_.reserve(entries_.capacity());
   const RoutineHandle handle{e.id};
   Resume(e);
   return handle;

@@ -149,6 +149,17 @@ PhysicsWorld::PhysicsWorld()
   // Scenery that code moves updates its own box (SyncToBullet); the rest never changes.
   world_->setForceUpdateAllAabbs(false);
   masks_.fill(~0u);
+  // The contact pass's and the wake pass's lists, roomy enough for a ride's busiest step, so that
+  // their first growth is not in a frame of play.
+  constexpr std::size_t kContactRoom = 64;
+  contacts_.reserve(kContactRoom);
+  next_.reserve(kContactRoom);
+  reports_.reserve(kContactRoom);
+  gone_.reserve(kContactRoom);
+  against_.reserve(kContactRoom);
+  handlers_.reserve(kContactRoom);
+  wakeBoxes_.reserve(kContactRoom);
+  manifolds_->reserve(kContactRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -217,6 +228,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
   c.world_ = this;
   c.owner_ = nullptr;
   AddToSlotList(colliders_, c, &Collider::worldSlot_);
+  // Every collider may move in one frame: the list of moved ones has their room from the start.
+  if (movedColliders_.capacity() < colliders_.size()) movedColliders_.reserve(colliders_.capacity());
+  if (paired_.capacity() < colliders_.size()) paired_.reserve(colliders_.capacity());
   c.transform().Watch(c);
   QueueOwnerCheck(c);
 }
@@ -252,6 +266,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   rb.partsDirty_ = true;
   rb.stamp_ = ~0ull;
   AddToSlotList(bodies_, rb, &Rigidbody::worldSlot_);
+  if (movedBodies_.capacity() < bodies_.size()) movedBodies_.reserve(bodies_.capacity());
   rb.transform().Watch(rb);
   structureDirty_ = true;
   // It may be the nearest body of colliders below it.

@@ -96,8 +96,9 @@ class PhysicsWorld {
   };
   enum class Report { Enter, Stay, Exit };
 
-  // The casts (physics.cpp) query the Bullet world directly.
+  // The casts (physics.cpp) query the Bullet world directly; the benchmarks' bare copy reads it.
   friend struct physics_detail::WorldAccess;
+  friend class BareWorld;
   // Keeps paired_ as Bullet adds and removes the pairs of volumes.
   struct PairTracker;
 

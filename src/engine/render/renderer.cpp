@@ -42,6 +42,11 @@ GLuint MakeSampler(bool repeat) {
 
 // The sun's view of a sphere ahead of the eye, `radius` metres, snapped to whole texels so that
 // shadow edges stand still while the camera moves.
+// How far the sun's box reaches towards the sun and away from it beyond its sphere.
+constexpr float kSunReachBack = 150;
+constexpr float kSunReachFront = 10;
+constexpr int kSmallestShadowMap = 256;
+
 Matrix4 SunViewProjection(const FrameView& view, Vector3 sunForward, float radius, int texels) {
   const Vector3 center = view.eye + view.rotation * Vector3::Forward() * radius;
   const Matrix4 turn = Matrix4::View({}, Quaternion::LookRotation(sunForward));
@@ -50,12 +55,30 @@ Matrix4 SunViewProjection(const FrameView& view, Vector3 sunForward, float radiu
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   // Reach well back towards the sun: tall casters outside the sphere still throw shade into it.
-  return Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150,
-                               c.z + radius + 10) *
+  return Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                               c.z - radius - kSunReachBack, c.z + radius + kSunReachFront) *
          turn;
 }
 
 }  // namespace
+
+bool Renderer::MayShadowView(Vector3 eye, Quaternion viewRotation, Vector3 center, float radius) {
+  const Light* sun = Light::sun();
+  if (!sun || !sun->shadows || !(sun->intensity > 0) || !(RenderSettings::shadowStrength() > 0) ||
+      !(RenderSettings::shadowDistance() > 0))
+    return false;
+  // The sun's box as SunViewProjection makes it, taken wider: its square across the sun's rays as the
+  // circle around it, both of its depths as the larger, and a texel of the coarsest map for the snap.
+  const float r = RenderSettings::shadowDistance() * 0.5f;
+  const float margin = radius + 2 * r / static_cast<float>(kSmallestShadowMap);
+  const Vector3 rays = sun->transform().forward().Normalized();
+  const Vector3 offset = center - (eye + viewRotation * Vector3::Forward() * r);
+  const float along = Vector3::Dot(offset, rays);
+  const Vector3 across = offset - rays * along;
+  const float wide = r * 1.41422f + margin;
+  return std::fabs(along) <= r + std::max(kSunReachBack, kSunReachFront) + margin &&
+         across.SqrMagnitude() <= wide * wide;
+}
 
 struct Renderer::Gpu {
   MeshPass meshes;

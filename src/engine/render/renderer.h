@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
 #include "engine/render/counted_vector.h"
 #include "engine/render/cpu_image.h"
 #include "engine/render/render_stats.h"
@@ -46,6 +48,9 @@ class Renderer {
   /// The last frame as a PNG file; false (logged) when it cannot be written.
   bool SavePng(const std::string& file);
   const RenderStats& stats() const { return stats_; }
+  /// Whether a sphere could throw a shadow seen from an eye at `eye` looking along `viewRotation`: it
+  /// lies in (a box around) the volume the sun's shadow map is drawn from. False when nothing casts.
+  static bool MayShadowView(Vector3 eye, Quaternion viewRotation, Vector3 center, float radius);
   /// Waits until GL has carried out every call made so far (timings that include the GPU's part).
   void Finish();
 

@@ -33,5 +33,5 @@ void BikePedal::FrameTick() {
 
 void BikePedal::ResetRotation() {
   rotation = startRotation;
-  transform().SetLocalRotation(engine::Quaternion::Euler(startRotation, 0, 0));
+  transform().SetLocalRotation(axis_turn::X(startRotation));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -97,14 +98,38 @@ void CharacterPoseB::OnEnable() {
   }
   pose_ = ComputeRiderPose(input_, settings);
   Apply();
+  posed_ = true;
 }
 
 void CharacterPoseB::LateTick() {
   engine::Animator* a = animator_.Get();
   if (!a) return;
   ReadAnimator(*a, engine::Time::deltaTime());
+  // A rider no camera can see or see the shadow of (far behind or beside the main camera) keeps his
+  // bones where they were: the inputs go on being read, and the pose is a function of them and the
+  // rest pose alone, so the first tick he may be seen again poses him exactly as if posed all along.
+  // The vehicle still turns with his tricks, since its wheels, pedals and emitters hang under it and
+  // particles outlive the moment. He is judged by the camera as it stands at this tick: a rider made
+  // before the scene's camera (the player) sees last frame's, a step behind that the radius covers
+  // while riding; a rider put somewhere new (moved farther than the radius since his last tick) is
+  // posed anyway, since the camera may cut to him later in the frame, and so is every rider while the
+  // camera itself moves farther than the radius in a frame (a cut or a fast blend), which a step
+  // behind it would miss.
+  const engine::Vector3 root = transform().position();
+  const engine::Camera* eye = engine::Camera::main();
+  const engine::Vector3 from = eye ? eye->transform().position() : engine::Vector3{};
+  const float far = kSeenRadius * kSeenRadius;
+  const bool jumped = (root - lastRoot_).SqrMagnitude() > far || (from - lastEye_).SqrMagnitude() > far;
+  lastRoot_ = root;
+  lastEye_ = from;
+  if (eye && !jumped && !eye->MaySee(root, kSeenRadius)) {
+    ApplyVehicle(RiderTrick(input_, settings));
+    posed_ = false;
+    return;
+  }
   pose_ = ComputeRiderPose(input_, settings);
   Apply();
+  posed_ = true;
 }
 
 void CharacterPoseB::ReadAnimator(engine::Animator& a, float dt) {
@@ -153,11 +178,7 @@ void CharacterPoseB::Apply() {
     b->SetLocalPosition(ApplyTrick(p, settings, bent));
     b->SetLocalRotation(p.trick * p.bodyRotation * r.rotation);
   }
-  if (engine::Transform* v = vehicle.Get()) {
-    const Rest& r = rest_[kVehicle];
-    v->SetLocalPosition(ApplyTrick(p, settings, r.position));
-    v->SetLocalRotation(p.trick * r.rotation);
-  }
+  ApplyVehicle(p.trick);
   if (engine::Transform* h = head.Get()) h->SetLocalRotation(rest_[kHead].rotation * p.headRotation);
   if (engine::Transform* h = leftHand.Get())
     h->SetLocalPosition(rest_[kLeftHand].position + p.leftHandOffset);
@@ -173,6 +194,14 @@ void CharacterPoseB::Apply() {
     l->SetLocalPosition(ApplyTrick(p, settings, r.position));
     l->SetLocalRotation(p.trick * r.rotation * swing[leg - kLeftLeg]);
   }
+}
+
+void CharacterPoseB::ApplyVehicle(const engine::Quaternion& trick) {
+  engine::Transform* v = vehicle.Get();
+  if (!v) return;
+  const Rest& r = rest_[kVehicle];
+  v->SetLocalPosition(settings.trickPivot + trick * (r.position - settings.trickPivot));
+  v->SetLocalRotation(trick * r.rotation);
 }
 
 void CharacterPoseB::Reach(int arm, int hand) {

@@ -32,9 +32,15 @@ class CharacterPoseB : public engine::Component {
   /// Turns with the body in whole-rig tricks (the vehicle's parent); none to turn the rider alone.
   engine::Ref<engine::Transform> vehicle;
 
-  /// What was posed on the last late tick (for tests and tools).
+  /// A sphere about the model's root holding the rider, his vehicle in any trick, and his shadow's
+  /// reach on the ground, with room for the camera's move in a frame: metres.
+  static constexpr float kSeenRadius = 4;
+
+  /// The inputs read on the last late tick, and the pose last applied (for tests and tools).
   const RiderPoseInput& input() const { return input_; }
   const RiderPose& pose() const { return pose_; }
+  /// Whether the last late tick posed the rider's bones (false while no camera could see him).
+  bool posed() const { return posed_; }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -74,6 +80,7 @@ class CharacterPoseB : public engine::Component {
   engine::Transform* BoneAt(int bone) const;
   void ReadAnimator(engine::Animator& a, float dt);
   void Apply();
+  void ApplyVehicle(const engine::Quaternion& trick);
   void Reach(int arm, int hand);
 
   engine::Ref<engine::Animator> animator_;
@@ -87,4 +94,6 @@ class CharacterPoseB : public engine::Component {
   Vector3Key reached_[2];
   RiderPoseInput input_;
   RiderPose pose_;
+  bool posed_ = false;
+  engine::Vector3 lastRoot_, lastEye_;
 };

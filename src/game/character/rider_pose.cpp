@@ -75,6 +75,18 @@ float RiderActionDuration(const RiderAction& action, const RiderPoseSettings& s)
   return 0;
 }
 
+Quaternion RiderTrick(const RiderPoseInput& in, const RiderPoseSettings& s) {
+  if (!in.trick.active()) return Quaternion::Identity();
+  const float turn = 360 * Ease(Progress(in.trick, s));
+  if (in.trick.type == ActionType::SupperJump)
+    return in.trick.variant == 1 ? Quaternion::AngleAxis(turn, Vector3::Up()) : Quaternion::Identity();
+  if (in.trick.variant == kFlipBoard) return Quaternion::AngleAxis(turn, Vector3::Right());
+  if (in.trick.variant == kFlipSpin)
+    return Quaternion::AngleAxis(turn, Vector3::Up()) * Quaternion::AngleAxis(turn, Vector3::Right());
+  if (in.trick.variant == kSpinBoard) return Quaternion::AngleAxis(turn, Vector3::Up());
+  return Quaternion::Identity();
+}
+
 RiderPose ComputeRiderPose(const RiderPoseInput& in, const RiderPoseSettings& s) {
   RiderPose pose;
   const float die = mathf::Clamp01(in.dieWeight);
@@ -96,26 +108,16 @@ RiderPose ComputeRiderPose(const RiderPoseInput& in, const RiderPoseSettings& s)
   pitch -= s.brakeLean * mathf::Clamp01(in.brakeWeight) * alive;
 
   if (in.trick.active()) {
-    const float t = Progress(in.trick, s);
-    const float swell = Swell(t);
-    const float turn = 360 * Ease(t);
+    const float swell = Swell(Progress(in.trick, s));
     if (in.trick.type == ActionType::SupperJump) {
       hands.y += s.armsUpHeight * swell;
       pitch -= 10 * swell;
-      if (in.trick.variant == 1) pose.trick = Quaternion::AngleAxis(turn, Vector3::Up());
     } else {
       body.y -= s.tuckDepth * swell;
       pitch += 12 * swell;
       hands += Vector3{0, -0.5f, -1} * (s.tuckDepth * swell);
-      if (in.trick.variant == kFlipBoard) {
-        pose.trick = Quaternion::AngleAxis(turn, Vector3::Right());
-      } else if (in.trick.variant == kFlipSpin) {
-        pose.trick =
-            Quaternion::AngleAxis(turn, Vector3::Up()) * Quaternion::AngleAxis(turn, Vector3::Right());
-      } else if (in.trick.variant == kSpinBoard) {
-        pose.trick = Quaternion::AngleAxis(turn, Vector3::Up());
-      }
     }
+    pose.trick = RiderTrick(in, s);
   }
 
   if (in.impulse.active()) {

@@ -99,6 +99,8 @@ struct RiderPose {
 float RiderActionDuration(const RiderAction& action, const RiderPoseSettings& s);
 
 RiderPose ComputeRiderPose(const RiderPoseInput& in, const RiderPoseSettings& s);
+/// The whole-rig turn of the trick playing (ComputeRiderPose's `trick`), alone.
+engine::Quaternion RiderTrick(const RiderPoseInput& in, const RiderPoseSettings& s);
 
 /// Where a point of the rig at rest position `rest` (model space) sits under the pose's trick.
 engine::Vector3 ApplyTrick(const RiderPose& pose, const RiderPoseSettings& s, engine::Vector3 rest);

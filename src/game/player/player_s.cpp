@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -132,8 +135,19 @@ void PlayerS::OnCreate() {
   home_ = transform().parent();
   onGround_ = true;
   alive_ = true;
-  // Resolved now, not on the first landing or boost: that would read the file inside a frame of play.
-  (void)soundConfigs.Get();
+  // Resolved now, with the clips it names, not on the first landing or boost: that would read and
+  // decode files inside a frame of play.
+  if (const CharacterSoundConfigS* sounds = soundConfigs.Get()) {
+    for (const std::vector<std::string>* list : {&sounds->JumpSounds, &sounds->LandingSounds}) {
+      for (const std::string& clip : *list) {
+        if (!clip.empty()) (void)engine::AudioClips::Load(clip);
+      }
+    }
+    for (const std::string* clip :
+         {&sounds->Boost, &sounds->CyclingSound, &sounds->deadSound, &sounds->Shield, &sounds->SupperJump}) {
+      if (!clip->empty()) (void)engine::AudioClips::Load(*clip);
+    }
+  }
 }
 
 void PlayerS::SetController(RiderController* controller) {

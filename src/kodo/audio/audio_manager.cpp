@@ -1,6 +1,8 @@
 #include "kodo/audio/audio_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/instantiate.h"
 #include "engine/audio/audio_system.h"
@@ -24,6 +26,7 @@ engine::AudioClip* Resolve(const std::string& path) {
 void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
   t.Field("mainMixer", &AudioManager::mainMixer)
       .Field("audioItemTemplate", &AudioManager::audioItemTemplate)
+      .Field("preparedPlayers", &AudioManager::preparedPlayers)
       .Field("defaultBGMusicVolume", &AudioManager::defaultBGMusicVolume)
       .Field("defaultSfxVolume", &AudioManager::defaultSfxVolume)
       .Field("buttonClickAudio", &AudioManager::buttonClickAudio);
@@ -37,6 +40,11 @@ void AudioManager::OnFirstFrame() {
   ResetMixerVolumn(AudioMixerGroupType::Master);
   ResetMixerVolumn(AudioMixerGroupType::BgMusic);
   ResetMixerVolumn(AudioMixerGroupType::SFX);
+  // Made first and put idle after, or each would be taken again at once.
+  std::vector<AudioItem*> made;
+  made.reserve(static_cast<std::size_t>(std::max(preparedPlayers, 0)));
+  for (int i = 0; i < preparedPlayers; ++i) made.push_back(GetAudioItem());
+  for (AudioItem* item : made) RecycleAudioItem(item);
 }
 
 void AudioManager::FrameTick() {

@@ -29,6 +29,9 @@ class AudioManager : public Singleton<AudioManager> {
   engine::AssetRef<engine::AudioMixer> mainMixer;
   /// Template of a player (an AudioItem with an AudioSource); without one a bare player is made.
   engine::AssetRef<AudioItem> audioItemTemplate;
+  /// Idle players made on the first frame, so that the one-shots of a ride find one waiting instead of
+  /// making a player mid-frame. [>= 0]
+  int preparedPlayers = 0;
   float defaultBGMusicVolume = 1;
   float defaultSfxVolume = 1;
   engine::AudioClip* buttonClickAudio = nullptr;

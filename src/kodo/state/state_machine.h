@@ -2,6 +2,8 @@
 // A small state machine: one instance per state class (owned here, never removed), exit-then-enter
 // changes, a frame update every frame and a logic update every (handleLogicInterval + 1)-th frame.
 // States may change state from any of their hooks; the change takes effect at once.
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +58,16 @@ class StateMachine {
       return created;
     }
     return static_cast<S*>(it->second.get());
+  }
+
+  /// Creates the states named (as GetState does) and makes room for their names, so that changing to
+  /// one later allocates nothing.
+  template <class... S>
+  void Prepare() {
+    (GetState<S>(), ...);
+    std::size_t longest = 0;
+    ((longest = std::max(longest, TypeNameOf<S>().size())), ...);
+    currentStateName_.reserve(longest);
   }
 
   /// Exit of the current state, then (creating S if needed) S becomes current and enters. Changing to

@@ -11,6 +11,7 @@
 #include "kodo/collections/random_extension.h"
 #include "kodo/pool/pool_objects.h"
 #include "npbot/area/parkour_area_manager.h"
+#include "npbot/bot/states/die_state.h"
 #include "npbot/bot/states/move_state.h"
 #include "npbot/bot/states/rest_state.h"
 #include "npbot/bot/states/suicide_state.h"
@@ -27,6 +28,8 @@ constexpr float kSmokeHeight = 1.4f;
 
 void ParkourBot::OnCreate() {
   stateMachine_ = std::make_unique<KodoExtension::StateMachine<ParkourBot>>(this, kLogicInterval);
+  // Made now, so that a bot's first rest or run at a suicide point mid-race allocates nothing.
+  stateMachine_->Prepare<MoveState, SuicideState, DieState, RestState>();
   Configs = PickConfig(HigherConfigs, 0, "HigherConfigs");
   validSuicidePoints_.reserve(8);
 }

@@ -8,6 +8,7 @@
 
 #include "character_fixture.h"
 #include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -136,29 +137,45 @@ TEST(RiderPoseTest, OnABoardTheRiderStandsWithArmsOutAndNoPedalling) {
 // A rider built like the skin templates, with the pose component playing his animator.
 class CharacterPoseBTest : public CharacterTest {
  protected:
-  void SetUp() override {
-    CharacterTest::SetUp();
-    model = engine::SceneObject::Create("Rider");
-    auto* bodyObject = engine::SceneObject::Create("Body", model);
+  struct Rig {
+    engine::SceneObject* model = nullptr;
+    engine::Animator* animator = nullptr;
+    CharacterAnimatorB* rider = nullptr;
+    CharacterPoseB* pose = nullptr;
+  };
+  static Rig MakeRider(const char* name) {
+    Rig r;
+    r.model = engine::SceneObject::Create(name);
+    auto* bodyObject = engine::SceneObject::Create("Body", r.model);
     bodyObject->transform().SetLocalPosition({0, 0.5f, 0});
     engine::SceneObject::Create("Head", bodyObject)->transform().SetLocalPosition({0, 0.46f, 0});
     engine::SceneObject::Create("LeftHand", bodyObject)->transform().SetLocalPosition({-0.25f, 0.2f, 0.35f});
     engine::SceneObject::Create("RightHand", bodyObject)->transform().SetLocalPosition({0.25f, 0.2f, 0.35f});
     engine::SceneObject::Create("LeftArm", bodyObject)->transform().SetLocalPosition({-0.2f, 0.18f, 0});
-    engine::SceneObject::Create("LeftLeg", model)->transform().SetLocalPosition({-0.11f, 0, 0});
-    engine::SceneObject::Create("VehicleParent", model);
-    animator = model->AddComponent<engine::Animator>();
-    model->AddComponent<KodoExtension::AnimationEventTrigger>();
-    rider = model->AddComponent<CharacterAnimatorB>();
-    pose = model->AddComponent<CharacterPoseB>();
-    pose->settings.jumpDuration = 1;
+    engine::SceneObject::Create("LeftLeg", r.model)->transform().SetLocalPosition({-0.11f, 0, 0});
+    engine::SceneObject::Create("VehicleParent", r.model);
+    r.animator = r.model->AddComponent<engine::Animator>();
+    r.model->AddComponent<KodoExtension::AnimationEventTrigger>();
+    r.rider = r.model->AddComponent<CharacterAnimatorB>();
+    r.pose = r.model->AddComponent<CharacterPoseB>();
+    r.pose->settings.jumpDuration = 1;
+    return r;
+  }
+  static void Fire(const Rig& r, ActionType type, int jumpType) {
+    r.animator->SetInteger(A::hashActionType, static_cast<int>(type));
+    r.animator->SetInteger(A::hashJumpType, jumpType);
+    r.animator->SetTrigger(A::hashAction);
+  }
+  void SetUp() override {
+    CharacterTest::SetUp();
+    const Rig r = MakeRider("Rider");
+    model = r.model;
+    animator = r.animator;
+    rider = r.rider;
+    pose = r.pose;
   }
   engine::Transform& Bone(const char* path) { return *model->transform().Find(path); }
-  void Fire(ActionType type, int jumpType) {
-    animator->SetInteger(A::hashActionType, static_cast<int>(type));
-    animator->SetInteger(A::hashJumpType, jumpType);
-    animator->SetTrigger(A::hashAction);
-  }
+  void Fire(ActionType type, int jumpType) { Fire({model, animator, rider, pose}, type, jumpType); }
 
   engine::SceneObject* model = nullptr;
   engine::Animator* animator = nullptr;
@@ -212,6 +229,70 @@ TEST_F(CharacterPoseBTest, TurningRightLeansTheRiderRight) {
   rider->SetAngle(1);
   Frames(60);
   EXPECT_GT(Bone("Body").up().x, 0.2f);
+}
+
+// Two riders given the same inputs, one of them out of the camera's sight for a while: back in view,
+// every bone of his stands exactly (to the bit) where the other's, posed all along, does.
+TEST_F(CharacterPoseBTest, ARiderBackInSightIsPosedAsIfHeHadBeenPosedAllAlong) {
+  const Rig seen{model, animator, rider, pose};
+  const Rig away = MakeRider("Away");
+  engine::SceneObject* eye = engine::SceneObject::Create("Eye");
+  eye->SetTag(engine::Camera::kMainCameraTag);
+  eye->AddComponent<engine::Camera>();
+  eye->transform().SetPosition({0, 1, -10});         // looking along +z at the second rider
+  seen.model->transform().SetPosition({0, 0, -10});  // at the eye: seen whichever way it looks
+  const char* bones[] = {"Body",         "Body/Head", "Body/LeftHand", "Body/RightHand",
+                         "Body/LeftArm", "LeftLeg",   "VehicleParent"};
+  auto same = [&](const char* when) {
+    for (const char* path : bones) {
+      const engine::Transform& a = *seen.model->transform().Find(path);
+      const engine::Transform& b = *away.model->transform().Find(path);
+      EXPECT_TRUE(a.localPosition() == b.localPosition()) << path << " " << when;
+      EXPECT_TRUE(a.localScale() == b.localScale()) << path << " " << when;
+      const Quaternion qa = a.localRotation(), qb = b.localRotation();
+      EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w) << path << " " << when;
+    }
+  };
+  for (const Rig* r : {&seen, &away}) r->rider->SetAngle(0.6f);
+  Frames(20);
+  ASSERT_TRUE(seen.pose->posed() && away.pose->posed());
+  same("both in view");
+  // Put 290 m behind the eye: posed on the tick he was put there (the camera may cut to him), not after.
+  away.model->transform().SetPosition({0, 0, -300});
+  Frames(1);
+  EXPECT_TRUE(away.pose->posed());
+
+  struct Leg {
+    const char* what;
+    void (*inputs)(const Rig&);
+    int frames;
+  };
+  const Leg legs[] = {
+      {"a flip starting out of sight", [](const Rig& r) { Fire(r, ActionType::SupperJump, 1); }, 25},
+      {"dying out of sight", [](const Rig& r) { r.rider->ChangeState(AnimationState::Die); }, 15},
+      {"revived and turning the other way out of sight",
+       [](const Rig& r) {
+         r.rider->ChangeState(AnimationState::Drive);
+         r.rider->SetAngle(-1);
+       },
+       40},
+  };
+  for (const Leg& leg : legs) {
+    eye->transform().SetRotation(Quaternion::Identity());  // away from him
+    leg.inputs(seen);
+    leg.inputs(away);
+    Frames(1);
+    EXPECT_TRUE(seen.pose->posed()) << leg.what;
+    EXPECT_FALSE(away.pose->posed()) << leg.what;
+    const Vector3 head = away.model->transform().Find("Body/Head")->localPosition();
+    Frames(leg.frames);
+    EXPECT_TRUE(away.model->transform().Find("Body/Head")->localPosition() == head)
+        << leg.what << ": out of sight, the bones stay";
+    eye->transform().SetRotation(axis_turn::Y(180));  // towards him
+    Frames(1);
+    EXPECT_TRUE(away.pose->posed()) << leg.what;
+    same(leg.what);
+  }
 }
 
 using PoseTemplatesTest = CharacterTest;

@@ -241,6 +241,24 @@ TEST_F(AudioManagerTest, AOneShotsPlayerIsIdleAgainJustAfterItsClipAndIsReused) 
   EXPECT_EQ(item->Source()->clip->path(), "Audio/coin");
 }
 
+TEST_F(AudioManagerTest, PreparedPlayersWaitIdleFromTheFirstFrameAndOneShotsTakeThem) {
+  engine::SceneObject::Destroy(&audio->sceneObject());
+  Run(1);
+  audio = engine::SceneObject::Create("Prepared")->AddComponent<AudioManager>();
+  audio->mainMixer = engine::AssetRef<engine::AudioMixer>("Audio/MainMixer");
+  audio->audioItemTemplate = engine::AssetRef<AudioItem>("Prefabs/Audio Item");
+  audio->preparedPlayers = 3;
+  Run(1);
+  EXPECT_EQ(audio->idleCount(), 3u);
+  ASSERT_EQ(audio->sceneObject().children().size(), 3u);
+  for (const auto& player : audio->sceneObject().children()) EXPECT_FALSE(player->activeSelf());
+  audio->PlaySFX(Clip("Audio/coin"));
+  audio->PlaySFX(Clip("Audio/jump_1"));
+  EXPECT_EQ(audio->sceneObject().children().size(), 3u) << "no player made while prepared ones wait";
+  EXPECT_EQ(audio->idleCount(), 1u);
+  EXPECT_GT(Run(10), kHeard);
+}
+
 TEST_F(AudioManagerTest, FadesRunOnUnscaledTimeAndPauseAtTheEnd) {
   AudioItem* loop = audio->PlaySound(Clip("Audio/cycling_loop"), AudioMixerGroupType::SFX, true);
   engine::Time::SetTimeScale(0.5f);

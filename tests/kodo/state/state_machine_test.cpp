@@ -92,6 +92,22 @@ TEST(StateMachine, GetStateCreatesOnceWithoutEntering) {
   EXPECT_EQ(machine.CurrentStateName(), "");
 }
 
+// A bot prepares the states it will enter when it is made, so a change mid-race allocates nothing:
+// neither the state nor its name.
+TEST(StateMachine, PreparedStatesAreMadeOnceAndChangingToThemKeepsTheNamesRoom) {
+  Bot bot;
+  StateMachine<Bot> machine(&bot, 15);
+  machine.Prepare<IdleState, MoveState>();
+  EXPECT_EQ(bot.calls, (Calls{"A.created", "B.created"}));
+  EXPECT_EQ(machine.states().size(), 2u);
+  const char* room = machine.CurrentStateName().data();
+  machine.ChangeState<MoveState>();
+  machine.ChangeState<IdleState>();
+  EXPECT_EQ(bot.calls, (Calls{"A.created", "B.created", "B.enter", "B.exit", "A.enter"}));
+  EXPECT_EQ(machine.CurrentStateName(), "statetest.IdleState");
+  EXPECT_EQ(machine.CurrentStateName().data(), room) << "the name was written into the room made for it";
+}
+
 TEST(StateMachine, ChangeToCurrentStateExitsAndReenters) {
   Bot bot;
   StateMachine<Bot> machine(&bot, 15);
