@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -96,6 +97,23 @@ AudioClip* AudioClips::Load(const std::string& path) {
   AudioClip* raw = clip.get();
   cache.clips.emplace(path, std::move(clip));
   return raw;
+}
+
+int AudioClips::LoadFolder(const std::string& folder) {
+  const std::filesystem::path root = Resources::root();
+  std::error_code ec;
+  std::vector<std::string> paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(root / folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& file = it->path();
+    if (!it->is_regular_file(ec) || (file.extension() != ".ogg" && file.extension() != ".wav")) continue;
+    paths.push_back(file.lexically_relative(root).replace_extension().generic_string());
+  }
+  // Sorted, so clip identities do not depend on the order the disk lists files in.
+  std::sort(paths.begin(), paths.end());
+  int loaded = 0;
+  for (const std::string& path : paths) loaded += Load(path) ? 1 : 0;
+  return loaded;
 }
 
 std::size_t AudioClips::DecodedBytes() {

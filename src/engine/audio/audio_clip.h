@@ -71,6 +71,9 @@ class AudioClips {
  public:
   /// The clip at a resource path (no extension), or nullptr (logged once for the path).
   static AudioClip* Load(const std::string& path);
+  /// Loads every .ogg and .wav under a resource folder ("Audio"), so no clip is decoded inside a frame
+  /// later. Returns how many loaded; a bad file is logged as by Load and skipped.
+  static int LoadFolder(const std::string& folder);
   /// Bytes of decoded samples of every clip decoded at load.
   static std::size_t DecodedBytes();
   /// Forgets every clip (tests; nothing may still hold one).

@@ -27,12 +27,14 @@ void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& t) {
   t.Field("mainMixer", &AudioManager::mainMixer)
       .Field("audioItemTemplate", &AudioManager::audioItemTemplate)
       .Field("preparedPlayers", &AudioManager::preparedPlayers)
+      .Field("preloadFolder", &AudioManager::preloadFolder)
       .Field("defaultBGMusicVolume", &AudioManager::defaultBGMusicVolume)
       .Field("defaultSfxVolume", &AudioManager::defaultSfxVolume)
       .Field("buttonClickAudio", &AudioManager::buttonClickAudio);
 }
 
 void AudioManager::OnFirstFrame() {
+  if (!preloadFolder.empty()) engine::AudioClips::LoadFolder(preloadFolder);
   KodoAudioSettings::OnChangeAudioState.Subscribe(this, &AudioManager::OnSettingChanged);
   KodoAudioSettings::OnChangeAudioVolumn.Subscribe(this, &AudioManager::OnSettingChanged);
   KodoAudioSettings::SetDefault(AudioMixerGroupType::BgMusic, defaultBGMusicVolume);

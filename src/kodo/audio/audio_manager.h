@@ -32,6 +32,9 @@ class AudioManager : public Singleton<AudioManager> {
   /// Idle players made on the first frame, so that the one-shots of a ride find one waiting instead of
   /// making a player mid-frame. [>= 0]
   int preparedPlayers = 0;
+  /// Resource folder whose clips are all loaded on the first frame (behind the loading screen), so
+  /// that no effect is decoded mid-ride; empty for none.
+  std::string preloadFolder;
   float defaultBGMusicVolume = 1;
   float defaultSfxVolume = 1;
   engine::AudioClip* buttonClickAudio = nullptr;

@@ -227,6 +227,16 @@ TEST_F(AudioTest, ClipsKeepTheirIdentityAndCountTheirDecodedBytes) {
   EXPECT_EQ(AudioClips::DecodedBytes(), 22050u * 2);
 }
 
+TEST_F(AudioTest, AFolderLoadsEveryGoodClipAheadAndLogsEachBadOneOnce) {
+  EXPECT_EQ(AudioClips::LoadFolder("Audio"), 2);  // tone and long_loop; corrupt and truncated refused
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(AudioClips::DecodedBytes(), 22050u * 2) << "the short clip is decoded, the long one streams";
+  lines.clear();
+  ASSERT_NE(AudioClips::Load("Audio/long_loop"), nullptr);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(AudioClips::LoadFolder("No such folder"), 0);
+}
+
 TEST_F(AudioTest, ASourceOfADeactivatedObjectStops) {
   AudioSource* s = Source("Audio/tone");
   s->loop = true;
