@@ -18,6 +18,23 @@ std::string StatusText(GLenum status) {
   }
 }
 
+GLuint NewDepthBuffer(int width, int height) {
+  GLuint depth = 0;
+  gl::api.GenRenderbuffers(1, &depth);
+  gl::api.BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl::api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  return depth;
+}
+
+// The bound framebuffer's status; false with `error` naming the target when it cannot be drawn to.
+bool Complete(const char* what, int width, int height, std::string& error) {
+  const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  error = std::string(what) + " " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+          StatusText(status);
+  return false;
+}
+
 }  // namespace
 
 bool RenderTarget::Ensure(int width, int height, std::string& error) {
@@ -25,21 +42,16 @@ bool RenderTarget::Ensure(int width, int height, std::string& error) {
   Release();
   gl::api.GenFramebuffers(1, &fbo_);
   gl::api.GenRenderbuffers(1, &color_);
-  gl::api.GenRenderbuffers(1, &depth_);
   gl::api.BindRenderbuffer(GL_RENDERBUFFER, color_);
   gl::api.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  gl::api.BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  depth_ = NewDepthBuffer(width, height);
   gl::api.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl::api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   gl::api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
   generation_ = gl::Generation();
   width_ = width;
   height_ = height;
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error =
-        "frame target " + std::to_string(width) + "x" + std::to_string(height) + ": " + StatusText(status);
+  if (!Complete("frame target", width, height, error)) {
     Release();
     return false;
   }
@@ -65,20 +77,15 @@ bool TextureTarget::Ensure(int width, int height, std::string& error) {
   gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::api.BindTexture(GL_TEXTURE_2D, 0);
-  gl::api.GenRenderbuffers(1, &depth_);
-  gl::api.BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  depth_ = NewDepthBuffer(width, height);
   gl::api.GenFramebuffers(1, &fbo_);
   gl::api.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl::api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   gl::api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const GLenum status = gl::api.CheckFramebufferStatus(GL_FRAMEBUFFER);
   generation_ = gl::Generation();
   width_ = width;
   height_ = height;
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error =
-        "texture target " + std::to_string(width) + "x" + std::to_string(height) + ": " + StatusText(status);
+  if (!Complete("texture target", width, height, error)) {
     Release();
     return false;
   }
