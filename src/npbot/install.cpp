@@ -12,6 +12,10 @@
 #include "npbot/bot/bot_boost_speed.h"
 #include "npbot/common/name_datas.h"
 #include "npbot/manager/parkour_bot_manager.h"
+#include "npbot/ui/connect_text.h"
+#include "npbot/ui/list_rank_item.h"
+#include "npbot/ui/rank_item.h"
+#include "npbot/ui/rank_ui.h"
 
 namespace NPBot {
 
@@ -28,6 +32,10 @@ void Install() {
   TypeRegistry::RegisterComponent<BotBoostSpeed>("BotBoostSpeed");
   TypeRegistry::RegisterComponent<ParkourBotManager>("ParkourBotManager");
   TypeRegistry::RegisterAsset<NameDatas>("NameDatas");
+  TypeRegistry::RegisterComponent<RankUI>("RankUI");
+  TypeRegistry::RegisterComponent<ListRankItem>("ListRankItem");
+  TypeRegistry::RegisterComponent<RankItem>("RankItem");
+  TypeRegistry::RegisterComponent<ConnectText>("ConnectText");
 }
 
 }  // namespace NPBot

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the rank board's sprites in assets/Sprites/UI/Rank (PNG, RGBA).
+
+medal_1..3: gold, silver and bronze discs, each with its place number, so the places read without
+colour. row_bot / row_player: the row backgrounds; the player's row is lighter, with a bright edge.
+Shapes are signed distances (antialiased), as in make_icons.py. Run again after changing a recipe.
+"""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sprites", "UI", "Rank")
+
+
+def write_png(path, w, h, pixels):
+    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def segment(ax, ay, bx, by, w):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - w
+    return d
+
+
+def union(*shapes):
+    return lambda x, y: min(s(x, y) for s in shapes)
+
+
+def rounded_box(cx, cy, hx, hy, r):
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx + r, abs(y - cy) - hy + r
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def hexcolour(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+# Digits as strokes in a unit cell (0..1, y down), thick enough to read at 24 px.
+W = 0.075
+DIGITS = {
+    1: union(segment(0.5, 0.28, 0.5, 0.72, W), segment(0.5, 0.28, 0.4, 0.36, W), segment(0.4, 0.72, 0.6, 0.72, W)),
+    2: union(segment(0.38, 0.36, 0.44, 0.3, W), segment(0.44, 0.3, 0.58, 0.3, W), segment(0.58, 0.3, 0.63, 0.38, W),
+             segment(0.63, 0.38, 0.38, 0.72, W), segment(0.38, 0.72, 0.64, 0.72, W)),
+    3: union(segment(0.38, 0.3, 0.62, 0.3, W), segment(0.62, 0.3, 0.5, 0.48, W), segment(0.5, 0.48, 0.62, 0.56, W),
+             segment(0.62, 0.56, 0.6, 0.68, W), segment(0.6, 0.68, 0.5, 0.72, W), segment(0.5, 0.72, 0.37, 0.69, W)),
+}
+
+
+def medal(place, colour, size=64):
+    base = hexcolour(colour)
+    dark = tuple(int(c * 0.6) for c in base)
+    px = bytearray(size * size * 4)
+    aa = 1.5 / size
+    digit = DIGITS[place]
+    for j in range(size):
+        for i in range(size):
+            x, y = (i + 0.5) / size, (j + 0.5) / size
+            r = math.hypot(x - 0.5, y - 0.5)
+            disc = r - 0.47
+            a = max(0.0, min(1.0, 0.5 - disc / aa))
+            if a <= 0:
+                continue
+            rim = max(0.0, min(1.0, 0.5 - (0.39 - r) / aa))  # the darker rim outside r 0.39
+            c = [base[k] * (1 - rim) + dark[k] * rim for k in range(3)]
+            c = [c[k] * (1.08 - 0.25 * y) for k in range(3)]  # lit from above
+            g = max(0.0, min(1.0, 0.5 - digit(x, y) / aa))
+            ink = (40, 30, 10)
+            c = [min(255.0, c[k]) * (1 - g) + ink[k] * g for k in range(3)]
+            o = (j * size + i) * 4
+            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * a)))
+    write_png(os.path.join(OUT, "medal_%d.png" % place), size, size, px)
+
+
+def row(name, fill, alpha, edge=None, w=460, h=64):
+    fc = hexcolour(fill)
+    ec = hexcolour(edge) if edge else fc
+    px = bytearray(w * h * 4)
+    # Measured in heights, so the corners stay round on the wide image.
+    u_max = w / h
+    shape = rounded_box(u_max / 2, 0.5, u_max / 2 - 0.03, 0.47, 0.25)
+    aa = 1.5 / h
+    for j in range(h):
+        for i in range(w):
+            u, v = (i + 0.5) / h, (j + 0.5) / h
+            d = shape(u, v)
+            a = max(0.0, min(1.0, 0.5 - d / aa))
+            if a <= 0:
+                continue
+            e = max(0.0, min(1.0, 0.5 - (-d - 0.07) / aa)) if edge else 0.0  # edge band 0.07 high
+            c = [fc[k] * (1 - e) + ec[k] * e for k in range(3)]
+            o = (j * w + i) * 4
+            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * a * (alpha * (1 - e) + e))))
+    write_png(os.path.join(OUT, name + ".png"), w, h, px)
+
+
+medal(1, "#FFC83C")
+medal(2, "#C8D0DA")
+medal(3, "#D08A4A")
+row("row_bot", "#101828", 0.62)
+row("row_player", "#1F5FBF", 0.85, edge="#FFE066")
