@@ -2,7 +2,7 @@
 """Writes the rank board's sprites in assets/Sprites/UI/Rank (PNG, RGBA).
 
 medal_1..3: gold, silver and bronze discs, each with its place number, so the places read without
-colour. row_bot / row_player: the row backgrounds; the player's row is lighter, with a bright edge.
+colour. (The rows' backgrounds are plain colours: they draw in one batch with the texts.)
 Shapes are signed distances (antialiased), as in make_icons.py. Run again after changing a recipe.
 """
 import math
@@ -37,13 +37,6 @@ def segment(ax, ay, bx, by, w):
 
 def union(*shapes):
     return lambda x, y: min(s(x, y) for s in shapes)
-
-
-def rounded_box(cx, cy, hx, hy, r):
-    def d(x, y):
-        qx, qy = abs(x - cx) - hx + r, abs(y - cy) - hy + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
 
 
 def hexcolour(h):
@@ -87,30 +80,6 @@ def medal(place, colour, size=64):
     write_png(os.path.join(OUT, "medal_%d.png" % place), size, size, px)
 
 
-def row(name, fill, alpha, edge=None, w=460, h=64):
-    fc = hexcolour(fill)
-    ec = hexcolour(edge) if edge else fc
-    px = bytearray(w * h * 4)
-    # Measured in heights, so the corners stay round on the wide image.
-    u_max = w / h
-    shape = rounded_box(u_max / 2, 0.5, u_max / 2 - 0.03, 0.47, 0.25)
-    aa = 1.5 / h
-    for j in range(h):
-        for i in range(w):
-            u, v = (i + 0.5) / h, (j + 0.5) / h
-            d = shape(u, v)
-            a = max(0.0, min(1.0, 0.5 - d / aa))
-            if a <= 0:
-                continue
-            e = max(0.0, min(1.0, 0.5 - (-d - 0.07) / aa)) if edge else 0.0  # edge band 0.07 high
-            c = [fc[k] * (1 - e) + ec[k] * e for k in range(3)]
-            o = (j * w + i) * 4
-            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * a * (alpha * (1 - e) + e))))
-    write_png(os.path.join(OUT, name + ".png"), w, h, px)
-
-
 medal(1, "#FFC83C")
 medal(2, "#C8D0DA")
 medal(3, "#D08A4A")
-row("row_bot", "#101828", 0.62)
-row("row_player", "#1F5FBF", 0.85, edge="#FFE066")

@@ -71,6 +71,11 @@ class RankBoardTest : public ::testing::Test {
       return "medal " + row.topImage->sprite.substr(row.topImage->sprite.size() - 1);
     return row.orderText->sceneObject().activeSelf() ? row.orderText->text : "?";
   }
+  static bool PlayersBackground(const RankItem& row) {
+    const bool sprite = row.bgImage->sprite == row.playerBgSprite && row.bgImage->sprite != row.botBgSprite;
+    const bool colour = row.bgImage->color == row.playerBgColor && !(row.bgImage->color == row.botBgColor);
+    return sprite || colour;
+  }
   /// The notice the board spawned last (its last child).
   ConnectText* LastNotice() const {
     engine::Transform& t = board->transform();
@@ -99,9 +104,9 @@ TEST_F(RankBoardTest, MedalsForTheFirstThreePlacesNumbersAfterAndThePlayersRowMa
     SCOPED_TRACE(i);
     EXPECT_EQ(Place(*rows[i]), places[i]);
     EXPECT_EQ(rows[i]->stageText->text, stages[i]) << "stages count from 1 over all worlds";
-    EXPECT_EQ(rows[i]->bgImage->sprite, i == 2 ? rows[i]->playerBgSprite : rows[i]->botBgSprite);
+    EXPECT_TRUE(PlayersBackground(*rows[i]) == (i == 2));
   }
-  EXPECT_NE(rows[2]->playerBgSprite, rows[2]->botBgSprite);
+  EXPECT_FALSE(rows[2]->playerBgColor == rows[2]->botBgColor) << "the player's row stands out";
   EXPECT_EQ(rows[2]->nameText->text, "Me");
 
   // Fewer participants later: the same rows, re-dressed (a medal row becomes a number row and back).
@@ -109,7 +114,7 @@ TEST_F(RankBoardTest, MedalsForTheFirstThreePlacesNumbersAfterAndThePlayersRowMa
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(Place(*two[0]), "medal 1");
   EXPECT_EQ(two[1]->nameText->text, "E");
-  EXPECT_EQ(two[1]->bgImage->sprite, two[1]->botBgSprite);
+  EXPECT_FALSE(PlayersBackground(*two[1])) << "the player's former row";
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -144,7 +149,7 @@ TEST_F(RankBoardTest, MoreParticipantsThanRowsShowTheBestAndAlwaysThePlayer) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i]->nameText->text, c.names[i]) << "row " << i;
       EXPECT_EQ(Place(*rows[i]), c.places[i]) << "row " << i;
-      EXPECT_EQ(rows[i]->bgImage->sprite == rows[i]->playerBgSprite, c.names[i] == "Me") << "row " << i;
+      EXPECT_EQ(PlayersBackground(*rows[i]), c.names[i] == "Me") << "row " << i;
     }
   }
 }

@@ -51,7 +51,10 @@ void RankItem::SetData(const ProfileData* data, int index) {
     top->sceneObject().SetActive(medal);
   }
   if (engine::ui::Text* order = orderText.Get()) order->sceneObject().SetActive(!medal);
-  if (engine::ui::Image* bg = bgImage.Get()) bg->sprite = data->IsPlayer ? playerBgSprite : botBgSprite;
+  if (engine::ui::Image* bg = bgImage.Get()) {
+    bg->sprite = data->IsPlayer ? playerBgSprite : botBgSprite;
+    bg->color = data->IsPlayer ? playerBgColor : botBgColor;
+  }
 }
 
 void RankItem::ShowName(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/object.h"
+#include "engine/math/color.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "kodo/gui/ui/item_view.h"
@@ -25,6 +26,10 @@ class RankItem : public KodoExtension::GUI::ItemView<const ProfileData*> {
   engine::Ref<engine::ui::Image> bgImage;
   std::string playerBgSprite;
   std::string botBgSprite;
+  /// The background's colour on the player's row and on the others'. A plain colour (no sprite) draws
+  /// from the glyph atlas, in one draw with the row's texts.
+  engine::Color playerBgColor = engine::Color::White();
+  engine::Color botBgColor = engine::Color::White();
   /// Medals for places 1, 2, ... in order.
   std::vector<std::string> topSprites;
   bool UpperCase = false;
@@ -48,6 +53,8 @@ class RankItem : public KodoExtension::GUI::ItemView<const ProfileData*> {
         .Field("bgImage", &RankItem::bgImage)
         .Field("playerBgSprite", &RankItem::playerBgSprite)
         .Field("botBgSprite", &RankItem::botBgSprite)
+        .Field("playerBgColor", &RankItem::playerBgColor)
+        .Field("botBgColor", &RankItem::botBgColor)
         .Field("topSprites", &RankItem::topSprites)
         .Field("UpperCase", &RankItem::UpperCase);
   }
