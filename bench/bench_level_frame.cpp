@@ -10,9 +10,10 @@
 //                          rest beside it (they would end the ride or open a popup), movers and ships
 //                          always running.
 // Between frames, outside the timing, the rider is put back to the start of the next stage when he
-// has died, fallen or ridden for six seconds, so every stage is crossed. Counters: levelObjects in
-// the dynamic parts, movingShare of timed frames in which the rider was moving, metres ridden per
-// timed frame, physics ticks per frame, allocationsPerFrame (a warm frame that allocates fails the run).
+// has died, fallen or ridden for six seconds, so every stage is crossed; the timed frames follow one
+// untimed ride over the same stages. Counters: levelObjects in the dynamic parts, movingShare of timed
+// frames in which the rider was moving, metres ridden per timed frame, physics ticks per frame,
+// allocationsPerFrame (a warm frame that allocates fails the run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,10 +128,22 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
       ship->Go();
     }
   };
+  auto rideOn = [&] {
+    const float startY = route[(ride.next + route.size() - 1) % route.size()]->transform().position().y;
+    if (!player->IsAlive() || player->transform().position().y < startY - 8 || ++ride.ridden >= kRideFrames)
+      placeAtNextStage();
+  };
   ride.UnlockAll();
   for (int i = 0; i < 30; ++i) scene.Frame();  // first-frame hooks of what was added
   player->Active();
   placeAtNextStage();
+  // One ride over the route, as in the sweep, so that pools and buffers hold what the ride needs (its
+  // first death screen, its first overlapping sounds) before frames are counted.
+  for (std::size_t placed = 0; placed < route.size();) {
+    scene.rt->Frame(kFrame);
+    rideOn();
+    if (ride.ridden == 0) ++placed;  // put at the next stage (the same one when the route has one)
+  }
   scene.errors.clear();
 
   double moving = 0, metres = 0, ticks = 0;
@@ -149,12 +162,11 @@ void LevelFrame(benchmark::State& state, std::size_t denseStages) {
     const Vector3 after = player->transform().position();
     if (player->IsMoving()) moving += 1;
     metres += Vector3::Distance(before, after);
-    const float startY = route[(ride.next + route.size() - 1) % route.size()]->transform().position().y;
     if (engine::Time::timeScale() != 1) {
       state.SkipWithError("something paused the game during the ride");
       return;
     }
-    if (!player->IsAlive() || after.y < startY - 8 || ++ride.ridden >= kRideFrames) placeAtNextStage();
+    rideOn();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["levelObjects"] = levelObjects;

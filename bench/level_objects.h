@@ -60,9 +60,10 @@ struct RidingScene : bench_scene::PlayScene {
   RidingScene() {
     engine::Time::SetFixedDeltaTime(bench_scene::kFrame);
     engine::SceneObject::Create("Stick")->AddComponent<ForwardStick>();
-    engine::SceneObject::Create("Audio")
-        ->AddComponent<KodoExtension::Audio::AudioManager>()
-        ->preparedPlayers = 32;
+    // As Scenes/Main has it: idle players waiting and every clip loaded before the ride.
+    auto* audio = engine::SceneObject::Create("Audio")->AddComponent<KodoExtension::Audio::AudioManager>();
+    audio->preparedPlayers = 32;
+    audio->preloadFolder = "Audio";
     StartStages();
     Settle();
   }

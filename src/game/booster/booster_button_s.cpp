@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "game/booster/booster_manager_s.h"
 
-void BoosterButtonS::OnFirstFrame() {
+// Filled in and subscribed when made, so that a prepared play screen's first open allocates nothing
+// and a booster that starts before it shows on it.
+void BoosterButtonS::OnCreate() {
   BoosterS* b = booster.Get();
   if (!b) {
     engine::Log::Error("BoosterButtonS '" + name() + "': booster '" + booster.path() +
@@ -12,16 +14,23 @@ void BoosterButtonS::OnFirstFrame() {
   }
   if (engine::ui::Image* a = avatarImage.Get()) a->sprite = b->Avatar;
   if (engine::ui::Text* t = nameText.Get()) t->SetText(b->Name);
+  // Shown idle until the first frame says otherwise; the sprite's room is made here, not then.
+  if (engine::ui::Image* bg = bgImage.Get()) bg->sprite = normalBG;
   BoosterManagerS::OnUpdateBoosterState.Subscribe(this, &BoosterButtonS::OnUpdateState);
-  ToggleUse(false);
   if (RewardButtonS* reward = rewardButton.Get()) {
     reward->OnGetSucess.Subscribe(this, &BoosterButtonS::OnClickUse);
     reward->ID = "use_booster_" + b->ID;
-    reward->SetPrice(b->Price);
   } else {
     engine::Log::Error("BoosterButtonS '" + name() + "': no reward button; booster \"" + b->ID +
                        "\" cannot be bought here");
   }
+}
+
+void BoosterButtonS::OnFirstFrame() {
+  BoosterS* b = booster.Get();
+  if (!b) return;
+  ToggleUse(isUse);
+  if (RewardButtonS* reward = rewardButton.Get()) reward->SetPrice(b->Price);
 }
 
 void BoosterButtonS::OnClickUse() {

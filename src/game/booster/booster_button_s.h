@@ -34,6 +34,7 @@ class BoosterButtonS : public engine::Component {
   /// A start (true) or end of `b`; only this button's booster counts.
   void OnUpdateState(BoosterS* b, bool value);
 
+  void OnCreate() override;
   void OnFirstFrame() override;
 
   static void Reflect(engine::TypeBuilder<BoosterButtonS>& t) {

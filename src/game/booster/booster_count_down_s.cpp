@@ -4,16 +4,19 @@
 #include "engine/core/scene_object.h"
 #include "game/booster/booster_manager_s.h"
 
-void BoosterCountDownS::OnFirstFrame() {
+// Filled in and subscribed when made, as the booster buttons are: a booster that starts before the
+// screen first opens shows on it.
+void BoosterCountDownS::OnCreate() {
   const BoosterS* b = booster.Get();
   if (!b) {
     engine::Log::Error("BoosterCountDownS '" + name() + "': booster '" + booster.path() + "' is missing");
   } else if (engine::ui::Image* a = avatar.Get()) {
     a->sprite = b->Avatar;
   }
-  ToggleUse(false);
   BoosterManagerS::OnUpdateBoosterState.Subscribe(this, &BoosterCountDownS::OnUpdateState);
 }
+
+void BoosterCountDownS::OnFirstFrame() { ToggleUse(inUse_); }
 
 void BoosterCountDownS::OnUpdateState(BoosterS* b, bool value) {
   const BoosterS* mine = booster.Get();
@@ -25,5 +28,6 @@ void BoosterCountDownS::OnUpdateState(BoosterS* b, bool value) {
 }
 
 void BoosterCountDownS::ToggleUse(bool value) {
+  inUse_ = value;
   if (CountDownGroupS* c = countDown.Get()) c->sceneObject().SetActive(value);
 }

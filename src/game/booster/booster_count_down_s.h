@@ -19,6 +19,7 @@ class BoosterCountDownS : public engine::Component {
   /// A start (true) or end of `b`; only this indicator's booster counts.
   void OnUpdateState(BoosterS* b, bool value);
 
+  void OnCreate() override;
   void OnFirstFrame() override;
 
   static void Reflect(engine::TypeBuilder<BoosterCountDownS>& t) {
@@ -26,4 +27,7 @@ class BoosterCountDownS : public engine::Component {
         .Field("booster", &BoosterCountDownS::booster)
         .Field("countDown", &BoosterCountDownS::countDown);
   }
+
+ private:
+  bool inUse_ = false;
 };

@@ -13,6 +13,8 @@ void Show(const engine::Ref<engine::SceneObject>& group, bool shown) {
 }  // namespace
 
 void RewardButtonS::OnCreate() {
+  // Followed from creation: a prepared screen's first open subscribes (and allocates) nothing.
+  DataManagerS::OnChangeCoin.Subscribe(this, &RewardButtonS::OnChangeCoin);
   button = GetComponent<engine::ui::Button>();
   if (engine::ui::Button* b = button.Get()) {
     b->onClick.Subscribe(this, &RewardButtonS::OnClick);
@@ -21,10 +23,7 @@ void RewardButtonS::OnCreate() {
   }
 }
 
-void RewardButtonS::OnFirstFrame() {
-  Refresh(DataManagerS::Coin());
-  DataManagerS::OnChangeCoin.Subscribe(this, &RewardButtonS::OnChangeCoin);
-}
+void RewardButtonS::OnFirstFrame() { Refresh(DataManagerS::Coin()); }
 
 void RewardButtonS::Refresh(int balance) {
   canBuy = balance >= price;

@@ -209,4 +209,48 @@ TEST_F(BoosterWidgetsTest, WithoutCoinsTheButtonPlaysTheRewardedAdAtItsPlacement
   EXPECT_TRUE(player->HasDoubleJump()) << "the development ad pays out at once";
 }
 
+// A play screen prepared closed follows the boosters from then on: one started before its first open
+// shows running on it, button and indicator, counting from when it started.
+using PreparedPlayScreenTest = PlaySceneTest;
+
+TEST_F(PreparedPlayScreenTest, ABoosterStartedBeforeTheFirstOpenShowsRunningOnIt) {
+  errors.clear();
+  engine::Screen::Reset();
+  auto* controller = KodoExtension::GUI::GUIController::Ins();
+  ASSERT_TRUE(controller->Prepare<PlayGUIS>());
+  BoosterS* highJump = engine::AssetRef<BoosterS>("Datas/Boosters/high_jump").Get();
+  ASSERT_NE(highJump, nullptr);
+  boosters->UseBooster(highJump, "button");
+  for (int i = 0; i < 90; ++i) Frame();  // 1.5 s
+
+  PlayGUIS* gui = controller->Open<PlayGUIS>();
+  ASSERT_NE(gui, nullptr);
+  Frame();
+  BoosterButtonS* button = nullptr;
+  std::vector<BoosterButtonS*> buttons;
+  gui->sceneObject().GetComponentsInChildren(buttons, true);
+  for (BoosterButtonS* b : buttons) {
+    if (b->booster.Get() == highJump) button = b;
+  }
+  BoosterCountDownS* indicator = nullptr;
+  std::vector<BoosterCountDownS*> indicators;
+  gui->sceneObject().GetComponentsInChildren(indicators, true);
+  for (BoosterCountDownS* c : indicators) {
+    if (c->booster.Get() == highJump) indicator = c;
+  }
+  ASSERT_TRUE(button && indicator);
+  EXPECT_TRUE(button->isUse);
+  EXPECT_FALSE(button->rewardButton->Interactable());
+  EXPECT_TRUE(button->useGroup->activeInHierarchy());
+  EXPECT_FALSE(button->unuseGroup->activeInHierarchy());
+  EXPECT_TRUE(indicator->countDown->sceneObject().activeInHierarchy());
+  const std::string left = std::to_string(highJump->TimeUse - 2);
+  EXPECT_EQ(button->countDown->timeText->text, left);
+  EXPECT_EQ(indicator->countDown->timeText->text, left);
+  EXPECT_EQ(button->rewardButton->ID, "use_booster_high_jump");
+  EXPECT_EQ(button->rewardButton->priceText->text, std::to_string(highJump->Price));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  engine::Screen::Reset();
+}
+
 }  // namespace
