@@ -1,0 +1,25 @@
+#include "game/gui/play/custom_layout_ui_s.h"
+
+#include "engine/ui/rect_transform.h"
+#include "game/datas/app_remote_datas_s.h"
+#include "game/gui/play/hud_field.h"
+
+void CustomLayoutUIS::OnFirstFrame() {
+  const AppRemoteDatasS* remote = AppRemoteDatasS::Ins();
+  Apply(remote && remote->SwapPlayLayout);
+}
+
+void CustomLayoutUIS::Apply(bool swap) {
+  const bool right = swap == isRootLeft;
+  engine::Transform* anchor = right ? rightAnchor.Get() : leftAnchor.Get();
+  // Left where the template put it.
+  if (!PlayHud::Require(*this, anchor != nullptr, "CustomLayoutUIS", right ? "rightAnchor" : "leftAnchor"))
+    return;
+  // Re-parenting puts an element last among its siblings, over the others; one already in place keeps
+  // its order.
+  if (transform().parent() != anchor) transform().SetParent(anchor, false);
+  if (auto* rect = GetComponent<engine::ui::RectTransform>())
+    rect->SetAnchoredPosition({0, 0});
+  else
+    transform().SetLocalPosition({0, 0, 0});
+}
