@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "api/ads/ad_manager.h"
+#include "engine/assets/resources.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -364,6 +366,32 @@ TEST_F(PlayHudTest, AFieldMissingFromTheTemplateIsOneLineNamingItAndTheRestWorks
   Part<engine::ui::Button>(gui, "Content/Slomo/SlomoButton")->onClick.Invoke();
   EXPECT_TRUE(gameplay->IsSlowmotion()) << "the button works; its icon stays as authored";
   EXPECT_EQ(slomo->graphicImage->sprite, slomo->disableSprite);
+}
+
+TEST_F(PlayHudTest, EveryIconTheHudNamesIsAnAsset) {
+  PlayGUIS* gui = OpenPlay();
+  auto* currency = GUIController::Ins()->Open<CurrencyGUIS>();
+  ASSERT_TRUE(gui && currency);
+  std::vector<std::string> sprites;
+  for (const KodoExtension::GUI::BaseGUI* screen : {static_cast<KodoExtension::GUI::BaseGUI*>(gui),
+                                                    static_cast<KodoExtension::GUI::BaseGUI*>(currency)}) {
+    std::vector<engine::ui::Image*> images;
+    screen->sceneObject().GetComponentsInChildren(images, true);
+    for (const engine::ui::Image* i : images) sprites.push_back(i->sprite);
+    std::vector<SlomoButtonS*> slomos;
+    screen->sceneObject().GetComponentsInChildren(slomos, true);
+    for (const SlomoButtonS* b : slomos) sprites.insert(sprites.end(), {b->activeSprite, b->disableSprite});
+    std::vector<KodoExtension::UI::GetPointBar*> bars;
+    screen->sceneObject().GetComponentsInChildren(bars, true);
+    for (const KodoExtension::UI::GetPointBar* b : bars) sprites.push_back(b->icon);
+  }
+  int named = 0;
+  for (const std::string& sprite : sprites) {
+    if (sprite.empty()) continue;  // a plain colour
+    ++named;
+    EXPECT_TRUE(std::filesystem::exists(engine::Resources::root() + "/" + sprite + ".png")) << sprite;
+  }
+  EXPECT_GT(named, 10);
 }
 
 }  // namespace
