@@ -142,15 +142,15 @@ TEST_F(PlayHudTest, PauseAndShopLogTheirClickAndOpenTheirScreens) {
 TEST_F(PlayHudTest, TheCameraHintGoesAtTheFirstDragAndStaysGone) {
   PlayGUIS* gui = OpenPlay();
   ASSERT_NE(gui, nullptr);
-  EXPECT_TRUE(Shown(gui, "Content/CameraHint"));
+  EXPECT_TRUE(Shown(gui, "Content/Hint/CameraHint"));
   UITouchPanelS::OnChangeInput.Invoke({4, 0});
-  EXPECT_FALSE(Shown(gui, "Content/CameraHint"));
+  EXPECT_FALSE(Shown(gui, "Content/Hint/CameraHint"));
   EXPECT_TRUE(gui->isUseRotateCameraTemp);
   gui->Close();
   for (int i = 0; i < 30; ++i) Frame();
   gui = OpenPlay();
   UITouchPanelS::OnChangeInput.Invoke({4, 0});
-  EXPECT_FALSE(Shown(gui, "Content/CameraHint"));
+  EXPECT_FALSE(Shown(gui, "Content/Hint/CameraHint"));
 }
 
 TEST_F(PlayHudTest, AHiddenHudStaysHiddenAcrossCloseAndOpenAndStillTakesTaps) {
@@ -248,7 +248,11 @@ TEST_F(PlayHudTest, TheMirroredLayoutTradesTheSidesOfTheAreasAndButtons) {
     const struct {
       const char* name;
       bool left;  // in the standard layout
-    } parts[] = {{"MoveArea", true}, {"LookArea", false}, {"JumpButton", false}, {"SlomoButton", false}};
+    } parts[] = {{"MoveArea", true},
+                 {"LookArea", false},
+                 {"CameraHint", false},
+                 {"JumpButton", false},
+                 {"SlomoButton", false}};
     for (const auto& p : parts) {
       SCOPED_TRACE(p.name);
       engine::Transform* t = Placed(screen, p.name);
