@@ -261,7 +261,6 @@ TEST_F(PlayHudTest, TheMirroredLayoutTradesTheSidesOfTheAreasAndButtons) {
       EXPECT_EQ(left, p.left != swap);
     }
     player->ToggleFly(true);
-    Frame();  // the fly group's first frame places it
     engine::Transform* up = Placed(screen, "UpButton");
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(MiddleX(*up, screen) < 0.5f, swap);

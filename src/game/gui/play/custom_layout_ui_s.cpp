@@ -4,7 +4,9 @@
 #include "game/datas/app_remote_datas_s.h"
 #include "game/gui/play/hud_field.h"
 
-void CustomLayoutUIS::OnFirstFrame() {
+void CustomLayoutUIS::OnEnable() {
+  if (placed_) return;
+  placed_ = true;
   const AppRemoteDatasS* remote = AppRemoteDatasS::Ins();
   Apply(remote && remote->SwapPlayLayout);
 }

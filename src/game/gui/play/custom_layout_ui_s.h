@@ -1,5 +1,5 @@
 #pragma once
-// A HUD element that belongs to one side of the screen: at its first frame it moves under the left
+// A HUD element that belongs to one side of the screen: when first enabled it moves under the left
 // or right anchor, exchanged when remote configuration asks for the mirrored layout
 // ("swap_play_ui_layout"). Decided once.
 #include "engine/assets/type_registry.h"
@@ -14,7 +14,9 @@ class CustomLayoutUIS : public engine::Component {
   /// The element's side in the standard layout.
   bool isRootLeft = true;
 
-  void OnFirstFrame() override;
+  /// Placed when first enabled, so an element that starts hidden (the fly controls) is never shown
+  /// on the wrong side for a frame.
+  void OnEnable() override;
   /// Under the right anchor when `swap` equals isRootLeft, else under the left one; at its origin.
   void Apply(bool swap);
 
@@ -23,4 +25,7 @@ class CustomLayoutUIS : public engine::Component {
         .Field("rightAnchor", &CustomLayoutUIS::rightAnchor)
         .Field("isRootLeft", &CustomLayoutUIS::isRootLeft);
   }
+
+ private:
+  bool placed_ = false;
 };
