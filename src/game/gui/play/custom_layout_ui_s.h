@@ -1,5 +1,5 @@
 #pragma once
-// A HUD element that belongs to one side of the screen: when first enabled it moves under the left
+// A HUD element that belongs to one side of the screen: at its first frame it moves under the left
 // or right anchor, exchanged when remote configuration asks for the mirrored layout
 // ("swap_play_ui_layout"). Decided once.
 #include "engine/assets/type_registry.h"
@@ -14,8 +14,9 @@ class CustomLayoutUIS : public engine::Component {
   /// The element's side in the standard layout.
   bool isRootLeft = true;
 
-  /// Placed when first enabled, so an element that starts hidden (the fly controls) is never shown
-  /// on the wrong side for a frame.
+  void OnFirstFrame() override;
+  /// One first enabled after the others were placed (the fly controls, hidden at first) is placed at
+  /// once, never shown on the wrong side for a frame.
   void OnEnable() override;
   /// Under the right anchor when `swap` equals isRootLeft, else under the left one; at its origin.
   void Apply(bool swap);
@@ -27,5 +28,6 @@ class CustomLayoutUIS : public engine::Component {
   }
 
  private:
+  void Place();
   bool placed_ = false;
 };
