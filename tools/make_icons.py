@@ -209,3 +209,87 @@ def switch(path, on):
 
 switch("UI/switch_on", True)
 switch("UI/switch_off", False)
+
+
+def intersect(a, b):
+    return lambda x, y: max(a(x, y), b(x, y))
+
+
+def hud_button(path, colour, glyph, alpha=0.8, size=96):
+    """A play-screen button, round: a translucent disc in `colour` with a white glyph and a light rim."""
+    base = hexcolour(colour)
+    disc = circle(0.5, 0.5, 0.47)
+    rim = ring(0.5, 0.5, 0.455, 0.018)
+    px = bytearray(size * size * 4)
+    aa = 1.5 / size
+    for j in range(size):
+        for i in range(size):
+            x, y = (i + 0.5) / size, (j + 0.5) / size
+            a_disc = max(0.0, min(1.0, 0.5 - disc(x, y) / aa))
+            if a_disc <= 0:
+                continue
+            g = max(0.0, min(1.0, 0.5 - glyph(x, y) / aa)) if glyph else 0.0
+            r = max(0.0, min(1.0, 0.5 - rim(x, y) / aa)) * 0.6
+            w = max(g, r)
+            c = [base[k] * (1 - w) + 255 * w for k in range(3)]
+            a = alpha * a_disc * (1 - w) + a_disc * w
+            o = (j * size + i) * 4
+            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * a)))
+    write_png(os.path.join(OUT, path + ".png"), size, size, px)
+
+
+def eye():
+    lens = intersect(circle(0.5, 0.85, 0.5), circle(0.5, 0.15, 0.5))
+    inner = intersect(circle(0.5, 0.9, 0.46), circle(0.5, 0.1, 0.46))
+    return union(cut(lens, inner), circle(0.5, 0.5, 0.1))
+
+
+def bag():
+    handle = cut(ring(0.5, 0.42, 0.12, 0.035), box(0.5, 0.6, 0.3, 0.17))
+    return union(box(0.5, 0.6, 0.22, 0.16, 0.04), handle)
+
+
+def clock():
+    return union(ring(0.5, 0.5, 0.24, 0.04), segment(0.5, 0.5, 0.5, 0.34, 0.035), segment(0.5, 0.5, 0.62, 0.56, 0.035))
+
+
+def drag_arrows():
+    return union(segment(0.22, 0.5, 0.78, 0.5, 0.035), triangle(0.12, 0.5, 0.28, 0.38, 0.28, 0.62),
+                 triangle(0.88, 0.5, 0.72, 0.38, 0.72, 0.62), circle(0.5, 0.5, 0.09))
+
+
+def coin(path, size=64):
+    """The coin of the coin bar and of the icons that fly into it: a gold disc with a darker ring."""
+    face, edge = hexcolour("#FFD54A"), hexcolour("#C8961E")
+    disc = circle(0.5, 0.5, 0.46)
+    mark = union(ring(0.5, 0.5, 0.3, 0.04), box(0.5, 0.5, 0.05, 0.16, 0.02))
+    px = bytearray(size * size * 4)
+    aa = 1.5 / size
+    for j in range(size):
+        for i in range(size):
+            x, y = (i + 0.5) / size, (j + 0.5) / size
+            a = max(0.0, min(1.0, 0.5 - disc(x, y) / aa))
+            m = max(0.0, min(1.0, 0.5 - mark(x, y) / aa))
+            c = [face[k] * (1 - m) + edge[k] * m for k in range(3)]
+            o = (j * size + i) * 4
+            px[o:o + 4] = bytes((int(c[0]), int(c[1]), int(c[2]), int(255 * a)))
+    write_png(os.path.join(OUT, path + ".png"), size, size, px)
+
+
+HUD = [
+    ("UI/Play/pause", "#1E2A40", union(box(0.4, 0.5, 0.05, 0.17, 0.02), box(0.6, 0.5, 0.05, 0.17, 0.02))),
+    ("UI/Play/shop", "#1E2A40", bag()),
+    ("UI/Play/hide", "#1E2A40", eye()),
+    ("UI/Play/jump", "#1E2A40", arrow_up(0.22)),
+    ("UI/Play/up", "#1E2A40", triangle(0.5, 0.3, 0.26, 0.66, 0.74, 0.66)),
+    ("UI/Play/down", "#1E2A40", triangle(0.5, 0.7, 0.26, 0.34, 0.74, 0.34)),
+    ("UI/Play/slomo_on", "#2F9E5A", clock()),
+    ("UI/Play/slomo_off", "#1E2A40", clock()),
+    ("UI/Play/drag", "#1E2A40", drag_arrows()),
+    ("UI/Play/prev", "#1E2A40", triangle(0.32, 0.5, 0.64, 0.3, 0.64, 0.7)),
+    ("UI/Play/next", "#1E2A40", triangle(0.68, 0.5, 0.36, 0.3, 0.36, 0.7)),
+]
+
+for name, colour, glyph in HUD:
+    hud_button(name, colour, glyph)
+coin("UI/Play/coin")

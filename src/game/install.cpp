@@ -32,6 +32,7 @@
 #include "game/gui/load_world_gui_s.h"
 #include "game/gui/name_gui.h"
 #include "game/gui/new_land_gui_s.h"
+#include "game/gui/play/register_play_types.h"
 #include "game/gui/play_gui_s.h"
 #include "game/gui/player_feedback_s.h"
 #include "game/gui/restart_game_gui_s.h"
@@ -102,6 +103,7 @@ void Install() {
   RegisterTriggerTypes();
   InstallScreenRequests();
   RegisterShopTypes();
+  RegisterPlayTypes();
   engine::TypeRegistry::RegisterComponent<ScreenKeysS>("ScreenKeysS");
   engine::TypeRegistry::RegisterComponent<DataManagerS>("DataManagerS");
   engine::TypeRegistry::RegisterComponent<AppRemoteDatasS>("AppRemoteDatasS");

@@ -25,8 +25,13 @@ struct AdManagerConfig {
 class AdManager : public KodoExtension::Singleton<AdManager> {
  public:
   /// Development mode: no ad is shown and rewarded requests succeed at once. Without an ad SDK in
-  /// this build the manager behaves so whatever the flag says.
+  /// this build the manager behaves so whatever the flag says. Games also read it to offer their
+  /// development tools, so it starts on only in builds with assertions.
+#ifdef NDEBUG
+  bool IsCheating = false;
+#else
   bool IsCheating = true;
+#endif
   bool showLog = true;
   AdManagerConfig AndroidConfigs;
   /// The rules in force; the authored value is the fallback.

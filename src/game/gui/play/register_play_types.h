@@ -1,0 +1,3 @@
+#pragma once
+// The play screen's HUD components, for its templates.
+void RegisterPlayTypes();
