@@ -53,6 +53,28 @@ TEST_F(RouteTest, RunsItsRangeFromTheEntryOfStartToTheEntryOfEnd) {
   EXPECT_EQ(left, 1);
 }
 
+TEST_F(RouteTest, ANameLongerThanAShortStringFitsTheRoomTheBotWasMadeWith) {
+  // Bots join mid-race: taking a name must copy it into storage the bot and its label already have.
+  assets_.Write(
+      "Datas/LongNames",
+      R"({ "type": "NameDatas", "Names": ["Ann", "Bartholomew the Quick", "Cy the Long-Winded"] })");
+  Lane(0, 4);
+  botManager->nameDatas = engine::AssetRef<NPBot::NameDatas>("Datas/LongNames");
+  TestBot* bot = SpawnBot();
+  ASSERT_NE(bot, nullptr);
+  const char* name = bot->Profile.Name.data();
+  const char* label = bot->nameText->text.data();
+  bool longSeen = false;
+  for (int i = 0; i < 12; ++i) {
+    bot->Connect({0, 3}, false);
+    longSeen = longSeen || bot->Profile.Name.size() > 15;
+    EXPECT_EQ(bot->nameText->text, bot->Profile.Name);
+    EXPECT_EQ(bot->Profile.Name.data(), name) << bot->Profile.Name;
+    EXPECT_EQ(bot->nameText->text.data(), label) << bot->Profile.Name;
+  }
+  EXPECT_TRUE(longSeen);
+}
+
 TEST_F(RouteTest, AStartAtOrPastTheEndLeavesAtOnceWithoutBeingPlaced) {
   Lane(12, 4);
   for (AreaIndex range : {AreaIndex{14, 14}, AreaIndex{15, 13}}) {

@@ -1,6 +1,7 @@
 #include "engine/tween/tween_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -64,7 +65,10 @@ TweenManager::~TweenManager() = default;
 detail::TweenRecord* TweenManager::Lookup(std::uint32_t slot, std::uint32_t generation) const {
   if (slot >= used_) return nullptr;
   detail::TweenRecord& r = At(slot);
-  return (r.inUse && !r.killed && r.generation == generation) ? &r : nullptr;
+  if (!r.inUse || r.killed || r.generation != generation) return nullptr;
+  // Whoever asks for it through a handle may read or change its timeline: the record holds it again.
+  LeaveSpinners(slot);
+  return &r;
 }
 
 detail::TweenRecord& TweenManager::Allocate(detail::TweenKind kind, float duration) {
@@ -81,6 +85,9 @@ detail::TweenRecord& TweenManager::Allocate(detail::TweenKind kind, float durati
       const std::size_t slots = chunks_.size() * kChunk;
       freeSlots_.reserve(slots);
       running_.reserve(slots);
+      spinners_.reserve(slots);
+      joining_.reserve(slots);
+      spinnerOf_.resize(slots, 0);
     }
     slot = used_++;
   }
@@ -90,6 +97,7 @@ detail::TweenRecord& TweenManager::Allocate(detail::TweenKind kind, float durati
   r.kind = kind;
   r.duration = ValidDuration(duration);
   r.queued = true;
+  r.sequence = nextSequence_++;
   running_.push_back(slot);
   return r;
 }
@@ -102,6 +110,7 @@ void TweenManager::Free(detail::TweenRecord& r) {
   r = detail::TweenRecord{};
   r.slot = slot;
   r.generation = generation == 0 ? 1 : generation;
+  spinnerOf_[slot] = 0;
   freeSlots_.push_back(slot);
 }
 
@@ -130,14 +139,30 @@ void TweenManager::Update() {
   ++busy_;
   // Tweens created by callbacks during this pass wait for the next update.
   const std::size_t count = running_.size();
+  std::size_t spinner = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    detail::TweenRecord& r = At(running_[i]);
+    const std::uint32_t slot = running_[i];
+    const std::uint32_t spun = spinnerOf_[slot];
+    if (spun != 0 && spun != detail::kNoSlot) continue;  // stepped in the spin pass
+    detail::TweenRecord& r = At(slot);
     if (!r.inUse || r.killed || r.paused || r.parent != detail::kNoSlot) continue;
+    StepSpinners(r.sequence, &spinner, gameStep, realStep);
     const float dt = r.realTime ? realStep : gameStep;
-    if (!StepWithinPass(r, dt)) Step(r, dt);
+    if (StepWithinPass(r, dt)) {
+      if (!r.killed && spun == 0 && r.ease == Ease::Linear && !r.curve) joining_.push_back(slot);
+    } else {
+      Step(r, dt);
+    }
   }
+  StepSpinners(std::numeric_limits<std::uint64_t>::max(), &spinner, gameStep, realStep);
   --busy_;
-  if (busy_ == 0) Compact();
+  if (busy_ == 0) {
+    Compact();
+    CompactSpinners();
+    JoinSpinners();
+  } else {
+    joining_.clear();
+  }
 }
 
 Tween TweenManager::CreateTweener(std::unique_ptr<detail::TweenDriver> driver, float duration,
@@ -169,12 +194,14 @@ bool TweenManager::TargetAlive(const detail::TweenRecord& r) const {
 }
 
 void TweenManager::MarkKilled(detail::TweenRecord& r) {
+  LeaveSpinners(r.slot);
   r.killed = true;
   for (const detail::SequenceChild& c : r.children) MarkKilled(At(c.slot));
 }
 
 void TweenManager::KillRecord(detail::TweenRecord& r, bool complete) {
   if (r.killed) return;
+  LeaveSpinners(r.slot);
   if (complete && r.parent == detail::kNoSlot) CompleteRecord(r);
   MarkKilled(r);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tween/detail/steady_turn.h"
 #include "engine/tween/detail/tween_record.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
@@ -60,6 +61,25 @@ class TweenManager {
     detail::TweenRecord records[kChunk];
   };
 
+  // A steady spinner stepped in the spin pass: what its frames read and write, copied out of its
+  // record and driver, which are left as they were until it leaves the pass.
+  struct Spinner {
+    std::uint32_t slot = detail::kNoSlot;  // kNoSlot: left the pass
+    int memoPass = 0;
+    std::uint64_t sequence = 0;
+    InstanceId target = 0;
+    InstanceId transform = 0;
+    double position = 0;
+    double passEnd = 0;
+    double duration = 0;
+    double total = 0;
+    bool endless = false;
+    bool realTime = false;
+    bool backward = false;
+    float increments = 0;
+    detail::SteadySpin spin;
+  };
+
   explicit TweenManager(Runtime& runtime);
   static TweenManager* BySerial(std::uint32_t serial);
 
@@ -78,6 +98,18 @@ class TweenManager {
   bool Matches(const detail::TweenRecord& r, std::string_view id) const;
   int KillWhere(bool complete, const std::function<bool(const detail::TweenRecord&)>& match);
   bool TargetAlive(const detail::TweenRecord& r) const;
+
+  // The spin pass (spin_pass.cpp).
+  /// Takes the tweens of joining_ that are steady spinners into the spin pass, between updates.
+  void JoinSpinners();
+  /// Steps the spinners made before `sequence`, from `*next` on.
+  void StepSpinners(std::uint64_t sequence, std::size_t* next, float gameStep, float realStep);
+  /// The short step of a spinner; false when the general way must take it.
+  bool StepSpinner(Spinner& s, float dt);
+  /// Gives a spinner's state back to its record, which the general way steps from now on; nothing
+  /// when the slot has no spinner.
+  void LeaveSpinners(std::uint32_t slot) const;
+  void CompactSpinners();
 
   // Timeline (tween_timeline.cpp).
   void Step(detail::TweenRecord& r, float dt);
@@ -116,6 +148,14 @@ class TweenManager {
   std::vector<std::uint32_t> running_;  // top-level records, in creation order
   int busy_ = 0;                        // updates and callback-running calls in progress
   int mute_ = 0;                        // >0: values move without callbacks
+  std::uint64_t nextSequence_ = 1;
+  // The spin pass: in creation order; joining ones wait in spinnersJoining_ until the update ends.
+  // spinnerOf_[slot] is the index + 1 of the slot's spinner, 0 when it has none, kNoSlot when its
+  // driver is no spinner. Mutable: a handle's lookup takes its tween out of the pass.
+  mutable std::vector<Spinner> spinners_;
+  mutable std::vector<std::uint32_t> spinnerOf_;
+  mutable bool spinnersLeft_ = false;
+  std::vector<std::uint32_t> joining_;  // slots whose step went the short way this update
 };
 
 namespace Tweens {

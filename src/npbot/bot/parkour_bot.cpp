@@ -32,6 +32,15 @@ void ParkourBot::OnCreate() {
   stateMachine_->Prepare<MoveState, SuicideState, DieState, RestState>();
   Configs = PickConfig(HigherConfigs, 0, "HigherConfigs");
   validSuicidePoints_.reserve(8);
+  // Room for the longest name, here and in the label, so a bot that joins mid-race with a name past
+  // the short-string size copies it into storage it already has.
+  std::size_t room = 0;
+  const ParkourBotManager* manager = ParkourBotManager::Ins();
+  if (const NameDatas* names = manager ? manager->nameDatas.Get() : nullptr) {
+    for (const std::string& n : names->Names) room = std::max(room, n.size());
+  }
+  Profile.Name.reserve(room);
+  if (engine::ui::TextLabel* label = nameText.Get()) label->text.reserve(room);
 }
 
 Vector3 ParkourBot::MoveDirection() const {
@@ -214,9 +223,8 @@ void ParkourBot::SetPriority(int priority) {
 void ParkourBot::GetNewName() {
   const ParkourBotManager* manager = ParkourBotManager::Ins();
   const NameDatas* names = manager ? manager->nameDatas.Get() : nullptr;
-  std::string name;
   if (names && !names->Names.empty()) {
-    name = names->Names[static_cast<std::size_t>(
+    Profile.Name = names->Names[static_cast<std::size_t>(
         engine::Random::Range(0, static_cast<int>(names->Names.size())))];
   } else {
     const std::string path = manager ? manager->nameDatas.path() : std::string();
@@ -224,10 +232,10 @@ void ParkourBot::GetNewName() {
                        ? std::string("ParkourBotManager: NameDatas is not set; bots get fallback names")
                        : "ParkourBotManager: NameDatas \"" + path +
                              "\" is missing or has no Names; bots get fallback names");
-    name = "Player" + std::to_string(engine::Random::Range(1000, 10000));
+    Profile.Name = "Player" + std::to_string(engine::Random::Range(1000, 10000));
   }
-  Profile.Name = name;
-  if (engine::ui::TextLabel* label = nameText.Get()) label->SetText(name);
+  // Copied into the label's own storage, which has room for every name.
+  if (engine::ui::TextLabel* label = nameText.Get()) label->text = Profile.Name;
 }
 
 void ParkourBot::PlaySmokeEffect() {

@@ -47,6 +47,8 @@ class QuaternionPort {
   bool Write(Quaternion value) const;
   /// World position of the transform behind a channel port; false for function ports.
   bool ReadPosition(Vector3* out) const;
+  InstanceId transform() const { return transform_; }
+  RotationChannel channel() const { return channel_; }
 
  private:
   RotationChannel channel_ = RotationChannel::Function;

@@ -57,7 +57,7 @@ bool RotationDriver::Capture(CaptureFlags flags) {
         const Vector3 dir = lookTarget_ - from;
         target = (placed && dir.SqrMagnitude() > 1e-12f) ? Quaternion::LookRotation(dir, lookUp_) : current;
       }
-      startQ_ = flags.from ? target : current;
+      spin_.start = flags.from ? target : current;
       endQ_ = flags.from ? current : target;
       PrepareTurns();
       return true;
@@ -73,11 +73,11 @@ bool RotationDriver::Capture(CaptureFlags flags) {
     case Kind::WorldAdd: {
       // The angles are a turn by nature; From starts turned and turns back.
       if (flags.from) {
-        startQ_ = kind_ == Kind::LocalAdd ? current * Quaternion::Euler(euler_)
-                                          : Quaternion::Euler(euler_) * current;
+        spin_.start = kind_ == Kind::LocalAdd ? current * Quaternion::Euler(euler_)
+                                              : Quaternion::Euler(euler_) * current;
         euler_ = -euler_;
       } else {
-        startQ_ = current;
+        spin_.start = current;
       }
       // Turns about one axis (spinning coins and icons) need no Euler composition per frame.
       const int turned = (euler_.x != 0) + (euler_.y != 0) + (euler_.z != 0);
@@ -97,28 +97,27 @@ bool RotationDriver::Capture(CaptureFlags flags) {
 
 void RotationDriver::PrepareAxisTurn(Vector3 axis, float halfRadians, bool local) {
   const Quaternion pure{axis.x, axis.y, axis.z, 0};
-  across_ = local ? startQ_ * pure : pure * startQ_;
-  turn_.Reset(halfRadians);
+  spin_.across = local ? spin_.start * pure : pure * spin_.start;
+  spin_.turn.Reset(halfRadians);
   axisTurn_ = true;
 }
 
-Quaternion RotationDriver::AxisTurnAt(float k) {
-  float c, s;
-  turn_.At(k, &c, &s);
-  const Quaternion& p = startQ_;
-  const Quaternion& q = across_;
-  return {p.x * c + q.x * s, p.y * c + q.y * s, p.z * c + q.z * s, p.w * c + q.w * s};
+SteadySpin* RotationDriver::Spin(InstanceId* transform) {
+  const bool added = kind_ == Kind::LocalAdd || kind_ == Kind::WorldAdd;
+  if (!added || !axisTurn_ || port_.channel() != RotationChannel::LocalRotation) return nullptr;
+  *transform = port_.transform();
+  return &spin_;
 }
 
 void RotationDriver::PrepareTurns() {
-  Quaternion delta = (endQ_ * Quaternion::Inverse(startQ_)).Normalized();
+  Quaternion delta = (endQ_ * Quaternion::Inverse(spin_.start)).Normalized();
   if (delta.w < 0) delta = {-delta.x, -delta.y, -delta.z, -delta.w};
   const float w = std::clamp(delta.w, -1.0f, 1.0f);
   const float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
   const Vector3 axis =
       s > 1e-6f ? Vector3{delta.x / s, delta.y / s, delta.z / s}.Normalized() : Vector3::Up();
   PrepareAxisTurn(axis, std::acos(w), false);  // the whole turn, for Incremental passes
-  arc_ = QuaternionArc(startQ_, endQ_);
+  arc_ = QuaternionArc(spin_.start, endQ_);
 }
 
 bool RotationDriver::Apply(float t, int increments, WaypointSink&) {
@@ -131,17 +130,17 @@ bool RotationDriver::Apply(float t, int increments, WaypointSink&) {
       if (increments == 0) {
         value = t == 1.0f ? endQ_ : arc_.At(t);
       } else {
-        value = AxisTurnAt(k);
+        value = spin_.At(k);
       }
       break;
     case Kind::Beyond360:
       value = Quaternion::Euler(startEuler_ + (euler_ - startEuler_) * k);
       break;
     case Kind::LocalAdd:
-      value = axisTurn_ ? AxisTurnAt(k) : startQ_ * Quaternion::Euler(euler_ * k);
+      value = axisTurn_ ? spin_.At(k) : spin_.start * Quaternion::Euler(euler_ * k);
       break;
     case Kind::WorldAdd:
-      value = axisTurn_ ? AxisTurnAt(k) : Quaternion::Euler(euler_ * k) * startQ_;
+      value = axisTurn_ ? spin_.At(k) : Quaternion::Euler(euler_ * k) * spin_.start;
       break;
   }
   return port_.Write(value);
@@ -152,7 +151,7 @@ float RotationDriver::Magnitude() const {
     case Kind::Slerp:
     case Kind::EulerFast:
     case Kind::Look:
-      return Quaternion::Angle(startQ_, endQ_);
+      return Quaternion::Angle(spin_.start, endQ_);
     case Kind::Beyond360:
       return (euler_ - startEuler_).Magnitude();
     case Kind::LocalAdd:

@@ -20,6 +20,7 @@ class RotationDriver final : public TweenDriver {
   bool Capture(CaptureFlags flags) override;
   bool Apply(float t, int increments, WaypointSink& sink) override;
   float Magnitude() const override;
+  SteadySpin* Spin(InstanceId* transform) override;
 
  private:
   enum class Kind { Slerp, EulerFast, Beyond360, LocalAdd, WorldAdd, Look };
@@ -27,19 +28,16 @@ class RotationDriver final : public TweenDriver {
   void PrepareTurns();
   /// `halfRadians`: half the turn made per unit of progress; `local`: about the start's own axes.
   void PrepareAxisTurn(Vector3 axis, float halfRadians, bool local);
-  Quaternion AxisTurnAt(float k);
 
   // What a spin reads each frame comes first; the port's channel and id lead the port.
   Kind kind_;
   bool axisTurn_ = false;
-  Quaternion startQ_{};
-  // A turn about one axis, as startQ_ * cos + across_ * sin of the half-angle: the added turn of
-  // LocalAdd and WorldAdd when it is about a single axis, and the slerp kinds' Incremental passes.
-  Quaternion across_{};
-  SteadyTurn turn_;
+  // A turn about one axis: the added turn of LocalAdd and WorldAdd when it is about a single axis,
+  // and the slerp kinds' Incremental passes. Its start is the tween's start rotation.
+  SteadySpin spin_;
   QuaternionPort port_;
   Quaternion endQ_{};
-  QuaternionArc arc_;     // slerp kinds: startQ_ to endQ_
+  QuaternionArc arc_;     // slerp kinds: the start to endQ_
   Vector3 euler_{};       // end angles (EulerFast, Beyond360) or added angles (LocalAdd, WorldAdd)
   Vector3 startEuler_{};  // Beyond360
   Vector3 lookTarget_{}, lookUp_{};

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/quaternion.h"
+
 namespace engine::detail {
 
 class SteadyTurn {
@@ -58,6 +60,21 @@ class SteadyTurn {
   float k_ = 0, c_ = 1, s_ = 0;  // the last value
   float stepK_ = std::numeric_limits<float>::quiet_NaN(), stepC_ = 1, stepS_ = 0;
   int run_ = -1;  // values since the last exact one; -1: none yet
+};
+
+/// A turn about one axis from a start rotation, as start * cos + across * sin of the half-angle.
+struct SteadySpin {
+  Quaternion start{};
+  Quaternion across{};
+  SteadyTurn turn;
+
+  Quaternion At(float k) {
+    float c, s;
+    turn.At(k, &c, &s);
+    const Quaternion& p = start;
+    const Quaternion& q = across;
+    return {p.x * c + q.x * s, p.y * c + q.y * s, p.z * c + q.z * s, p.w * c + q.w * s};
+  }
 };
 
 }  // namespace engine::detail

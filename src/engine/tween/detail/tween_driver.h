@@ -3,9 +3,12 @@
 // point of the pass. The manager owns the timing; a driver only maps progress to values.
 #include <cstddef>
 
+#include "engine/core/object.h"
 #include "engine/core/small_pool.h"
 
 namespace engine::detail {
+
+struct SteadySpin;
 
 /// Receives the points a path tween reaches. Reached returns false once the tween has died.
 class WaypointSink {
@@ -41,6 +44,13 @@ class TweenDriver {
   /// Size of the whole change after Capture (units, or degrees for rotations), used by speed-based
   /// tweens; negative when the driver has no such size.
   virtual float Magnitude() const { return -1; }
+  /// A driver that writes nothing but a steady one-axis turn into a transform's local rotation gives
+  /// its turn (and in `transform` the transform's id), so the manager may step it in its spin pass;
+  /// nullptr for any other.
+  virtual SteadySpin* Spin(InstanceId* transform) {
+    (void)transform;
+    return nullptr;
+  }
 };
 
 }  // namespace engine::detail

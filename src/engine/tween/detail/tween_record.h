@@ -70,6 +70,7 @@ struct alignas(64) TweenRecord {
   // The first position past memoPass, as PassOf divides; NaN: not measured for this pass.
   double passEnd = std::numeric_limits<double>::quiet_NaN();
   InstanceId target = 0;
+  std::uint64_t sequence = 0;  // creation order, which updates keep
   std::unique_ptr<TweenDriver> driver;
   std::shared_ptr<const EaseCurve> curve;
   std::function<void()> onUpdate;
