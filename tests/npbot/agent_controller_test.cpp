@@ -108,6 +108,25 @@ TEST_F(AgentControllerTest, TurnsTowardTheFarEndBeforeTakingOff) {
   ASSERT_TRUE(FramesUntil([&] { return done; }, 120));
 }
 
+// A link taken from the last one's finish: the first jump's end must not end the second, which has
+// still to turn toward its far end before taking off.
+TEST_F(AgentControllerTest, AJumpChainedFromTheLastOnesFinishTurnsAndTakesOff) {
+  AgentController* controller = Body({0, 0, 0});
+  controller->Active(false);
+  int started = 0;
+  controller->OnStartJump.Subscribe([&](float) { ++started; });
+  bool secondDone = false;
+  controller->Jump({0, 0, 4}, nullptr, [&] {
+    controller->Jump({4, 0, 4}, nullptr, [&] { secondDone = true; });
+  });
+  ASSERT_TRUE(FramesUntil([&] { return position(controller).z > 3.999f; }, 120));
+  EXPECT_TRUE(controller->isJumping());
+  ASSERT_TRUE(FramesUntil([&] { return secondDone; }, 240)) << "the chained jump never took off";
+  EXPECT_EQ(started, 2);
+  EXPECT_NEAR(position(controller).x, 4, 1e-3);
+  EXPECT_FALSE(controller->isJumping());
+}
+
 // Two platforms with a 3 m gap and a link over it: the bot takes the link by its own jump (an arc above
 // the platforms), not by the crowd's flat traversal, and walks on from the far end.
 TEST_F(AgentControllerTest, CrossesALinkByItsOwnJumpAndWalksOn) {

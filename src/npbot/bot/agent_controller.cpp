@@ -121,7 +121,8 @@ engine::Routine AgentController::JumpRoutine(Vector3 destination, float bonusFor
   jumpDestination = destination;
   jumpLook_ = TransformExtension::GetCharacterLookRotation(transform(), destination);
   isJumping_ = true;
-  StartRoutine(LookAtJumpRoutine());
+  const unsigned serial = ++jumpSerial_;
+  StartRoutine(LookAtJumpRoutine(serial));
   auto facing = [this] { return Quaternion::Angle(transform().rotation(), jumpLook_) < kJumpFacingDegrees; };
   if (!facing()) co_await engine::WaitUntil(facing);
 
@@ -137,7 +138,7 @@ engine::Routine AgentController::JumpRoutine(Vector3 destination, float bonusFor
   engine::Ref<AgentController> self(this);
   jumpTween_ = engine::Tweens::Jump(&transform(), destination, jumpForce + bonusForce, 1, duration)
                    .SetEase(engine::Ease::Linear)
-                   .OnComplete([self] {
+                   .OnComplete([self, serial] {
                      AgentController* c = self.Get();
                      if (!c) return;
                      std::function<void()> done = std::move(c->jumpFinish_);
@@ -145,13 +146,13 @@ engine::Routine AgentController::JumpRoutine(Vector3 destination, float bonusFor
                      if (done) done();
                      c = self.Get();
                      if (!c) return;
-                     c->isJumping_ = false;
+                     if (c->jumpSerial_ == serial) c->isJumping_ = false;
                      c->OnFinishJump.Invoke();
                    });
 }
 
-engine::Routine AgentController::LookAtJumpRoutine() {
-  while (isJumping_) {
+engine::Routine AgentController::LookAtJumpRoutine(unsigned serial) {
+  while (isJumping_ && serial == jumpSerial_) {
     engine::Transform& body = transform();
     if (jumpLookSpeed > 0) {
       body.SetRotation(

@@ -147,10 +147,13 @@ class AgentController : public engine::Component {
   void CompleteOffMeshLink();
   void ChangeAcceleration();
   engine::Routine JumpRoutine(engine::Vector3 destination, float bonusForce, std::function<void()> finish);
-  engine::Routine LookAtJumpRoutine();
+  engine::Routine LookAtJumpRoutine(unsigned serial);
 
   engine::Ref<engine::NavMeshAgent> agent_;
   bool isJumping_ = false;
+  // Which jump is current: a jump chained from the last one's finish must not be ended by it, and
+  // the last one's look routine must not keep turning the body beside the new one's.
+  unsigned jumpSerial_ = 0;
   bool isActivated_ = false;
   bool isDoingOffMeshLink_ = false;
   engine::Quaternion jumpLook_{};
