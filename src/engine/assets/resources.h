@@ -26,9 +26,9 @@
 namespace engine {
 
 inline constexpr std::uintmax_t kMaxResourceFileBytes = 16u << 20;
-/// Objects, components and references the asynchronous loads build in one frame together (a third of
-/// a millisecond or so); a nested copy counts in full, so a frame may go past by one copy. A world's
-/// part is a few hundred to a thousand, so a world is built behind its load's first pause.
+/// Objects, components and references the asynchronous loads build in one frame together (a few
+/// tenths of a millisecond here); a nested copy counts in full, so a frame may go past by one copy. A
+/// world's part is a few hundred to a thousand, so a world is built behind its load's first pause.
 inline constexpr std::size_t kBuildEntriesPerFrame = 200;
 
 /// An asynchronous load. Completes on the main thread; routines poll `isDone`.
