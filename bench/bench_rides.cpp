@@ -9,8 +9,9 @@
 //     to the world's gate. Per kind of transition frame, the worst one's cost (<kind>Micros) and the
 //     heap allocations made in it (<kind>Allocations): death (the frame the rider dies), deathScreen
 //     (it opens), revive (the tap and the rider back), stageClear (the stage-clear screen opens or
-//     closes), worldSwap (every frame from the gate to the second world in place). The run fails when
-//     one kind never happened.
+//     closes), worldSwap (every frame from the gate to the second world in place), and the swap's
+//     frames together (worldSwapTotalMicros, with worldSwapFrames). The run fails when one kind never
+//     happened.
 // A transition frame's target is 2 ms of work; the counters show each figure as measured.
 #include <unistd.h>
 
@@ -238,8 +239,12 @@ void BM_TransitionFrames(benchmark::State& state) {
   std::map<std::string, Worst> worst;
   std::vector<std::string> errors;
   std::string failure;
+  double swapTotal = 0;
+  int swapFrames = 0;
   for (auto _ : state) {
     worst.clear();
+    swapTotal = 0;
+    swapFrames = 0;
     double total = 0;
     auto note = [&](const char* kind, const FrameRecord& r) {
       Worst& w = worst[kind];
@@ -260,7 +265,11 @@ void BM_TransitionFrames(benchmark::State& state) {
         if (was.stageClear != now.stageClear) note("stageClear", now);
         // The gate: every frame from the load's start to the frame after the second world is in place.
         const bool swapping = now.worldsLoaded >= 1 && (now.loadingWorld || was.loadingWorld) && was.started;
-        if (swapping) note("worldSwap", now);
+        if (swapping) {
+          note("worldSwap", now);
+          swapTotal += now.seconds;
+          ++swapFrames;
+        }
       }
     }
     state.SetIterationTime(total);
@@ -278,6 +287,8 @@ void BM_TransitionFrames(benchmark::State& state) {
     state.counters[std::string(kind) + "Micros"] = it->second.seconds * 1e6;
     state.counters[std::string(kind) + "Allocations"] = static_cast<double>(it->second.allocations);
   }
+  state.counters["worldSwapTotalMicros"] = swapTotal * 1e6;
+  state.counters["worldSwapFrames"] = swapFrames;
   if (!errors.empty()) state.SkipWithError(("the rides logged: " + errors.front()).c_str());
 }
 BENCHMARK(BM_TransitionFrames)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -201,22 +203,42 @@ struct Resources::Impl {
     return &f;
   }
 
-  // `failure` comes back set when the load failed and the failure is kept.
-  Object* Build(const std::string& path, const nlohmann::json& j, const FileStamp& stamp, std::string& error,
-                Failure*& failure) {
-    failure = nullptr;
-    if (LoadingIndex(path) < loading.size()) {
-      error = FileOf(path) + ": includes itself: " + LoadingChainTo(path);
-      return nullptr;
-    }
-    loading.push_back({path, {{path, stamp}}, false, {}});
-    Entry entry;
-    const bool ok = BuildResource(
-        path, FileOf(path), j, entry.prototype, entry.asset, error,
+  // A template read on a worker and built on the main thread a slice a frame, sharing
+  // kBuildEntriesPerFrame with the others in the queue, oldest first.
+  struct SlicedBuild {
+    std::string path;
+    std::shared_ptr<nlohmann::json> json;
+    Building building;
+    std::unique_ptr<ResourceBuilder> builder;
+    std::vector<std::function<void(Object*)>> finishes;
+  };
+  std::deque<std::unique_ptr<SlicedBuild>> slicing;
+  MainThreadQueue* queue = nullptr;
+  bool slicesPosted = false;
+  std::size_t entriesBuilt = 0;
+
+  std::unique_ptr<ResourceBuilder> NewBuilder(const std::string& path, const nlohmann::json& j) {
+    return std::make_unique<ResourceBuilder>(
+        path, FileOf(path), j,
         [this](const std::string& nested, std::string& why) { return LoadNested(nested, why); });
-    Building done = std::move(loading.back());
+  }
+
+  // Part of a build, with its record on top of `loading` as its nested loads expect.
+  std::size_t Slice(Building& b, ResourceBuilder& builder, std::size_t entries) {
+    loading.push_back(std::move(b));
+    const std::size_t spent = builder.Step(entries);
+    b = std::move(loading.back());
     loading.pop_back();
-    if (!ok) {
+    entriesBuilt += spent;
+    return spent;
+  }
+
+  // A finished build into the cache, or its failure remembered (`failure` set when it is kept).
+  Object* Complete(const std::string& path, Building done, ResourceBuilder& builder, std::string& error,
+                   Failure*& failure) {
+    failure = nullptr;
+    Entry entry;
+    if (!builder.Finish(entry.prototype, entry.asset, error)) {
       if (done.cycle && !loading.empty()) {
         // Its error names a chain that starts outside it: the includer keeps the failure.
         Depend(done.files);
@@ -232,6 +254,73 @@ struct Resources::Impl {
     auto& slot = cache[path];
     slot = std::move(entry);
     return slot.object();
+  }
+
+  // `failure` comes back set when the load failed and the failure is kept.
+  Object* Build(const std::string& path, const nlohmann::json& j, const FileStamp& stamp, std::string& error,
+                Failure*& failure) {
+    failure = nullptr;
+    if (LoadingIndex(path) < loading.size()) {
+      error = FileOf(path) + ": includes itself: " + LoadingChainTo(path);
+      return nullptr;
+    }
+    Building b{path, {{path, stamp}}, false, {}};
+    std::unique_ptr<ResourceBuilder> builder = NewBuilder(path, j);
+    Slice(b, *builder, std::numeric_limits<std::size_t>::max());
+    return Complete(path, std::move(b), *builder, error, failure);
+  }
+
+  SlicedBuild* SlicedBuildOf(const std::string& path) {
+    for (const auto& s : slicing) {
+      if (s->path == path) return s.get();
+    }
+    return nullptr;
+  }
+
+  void StartSliced(const std::string& path, std::shared_ptr<nlohmann::json> j, const FileStamp& stamp,
+                   std::function<void(Object*)> finish) {
+    if (SlicedBuild* s = SlicedBuildOf(path)) {
+      s->finishes.push_back(std::move(finish));
+      return;
+    }
+    auto s = std::make_unique<SlicedBuild>();
+    s->path = path;
+    s->json = std::move(j);
+    s->building = {path, {{path, stamp}}, false, {}};
+    s->builder = NewBuilder(path, *s->json);
+    s->finishes.push_back(std::move(finish));
+    slicing.push_back(std::move(s));
+    // Its first slice in this frame, as a whole build used to be.
+    if (!slicesPosted) BuildSlices();
+  }
+
+  void BuildSlices() {
+    slicesPosted = false;
+    std::size_t budget = kBuildEntriesPerFrame;
+    while (!slicing.empty() && budget > 0) {
+      SlicedBuild& s = *slicing.front();
+      if (const auto it = cache.find(s.path); it == cache.end()) {
+        budget -= std::min(budget, Slice(s.building, *s.builder, budget));
+        if (!s.builder->done()) break;
+      }
+      std::unique_ptr<SlicedBuild> job = std::move(slicing.front());
+      slicing.pop_front();
+      // A load that could not wait may have built the same path meanwhile.
+      Object* built = nullptr;
+      if (const auto it = cache.find(job->path); it != cache.end()) {
+        built = it->second.object();
+      } else {
+        std::string error;
+        Failure* failure = nullptr;
+        built = Complete(job->path, std::move(job->building), *job->builder, error, failure);
+        if (!built) Tell(error, failure);
+      }
+      for (auto& finish : job->finishes) finish(built);
+    }
+    if (!slicing.empty() && queue) {
+      slicesPosted = true;
+      queue->Post([this] { BuildSlices(); });
+    }
   }
 
   Object* LoadSync(const std::string& path, bool nested, std::string& error, Failure*& failure) {
@@ -388,7 +477,12 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
     rt->mainThread().Post([finish] { finish(nullptr); });
     return request;
   }
+  if (Impl::SlicedBuild* building = impl_->SlicedBuildOf(path)) {
+    building->finishes.push_back(std::move(finish));
+    return request;
+  }
   MainThreadQueue* queue = &rt->mainThread();
+  impl_->queue = queue;
   impl_->JoinFinished();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::thread worker([this, queue, path, finish, finished]() mutable {
@@ -414,11 +508,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path,
         finish(nullptr);
         return;
       }
-      std::string buildError;
-      Impl::Failure* failure = nullptr;
-      Object* built = impl_->Build(path, *j, stamp, buildError, failure);
-      if (!built) impl_->Tell(buildError, failure);
-      finish(built);
+      impl_->StartSliced(path, j, stamp, finish);
     });
   });
   impl_->workers.push_back({std::move(worker), finished});
@@ -432,6 +522,8 @@ void Resources::FinishReadsInFlight() {
   }
   impl_->workers.clear();
 }
+
+std::size_t Resources::entriesBuilt() const { return impl_->entriesBuilt; }
 
 void Resources::SetRecheckInterval(std::chrono::milliseconds interval) {
   impl_->recheckInterval = interval;

@@ -26,6 +26,10 @@
 namespace engine {
 
 inline constexpr std::uintmax_t kMaxResourceFileBytes = 16u << 20;
+/// Objects, components and references the asynchronous loads build in one frame together (a few
+/// tenths of a millisecond here); a nested copy counts in full, so a frame may go past by one copy. A
+/// world's part is a few hundred to a thousand, so a world is built behind its load's first pause.
+inline constexpr std::size_t kBuildEntriesPerFrame = 200;
 
 /// An asynchronous load. Completes on the main thread; routines poll `isDone`.
 struct ResourceRequest {
@@ -64,12 +68,16 @@ class Resources {
     return dynamic_cast<T*>(LoadAsset(path));
   }
   DataAsset* LoadAsset(const std::string& path);
-  /// Reads and parses on a worker thread; builds the objects on the main thread.
+  /// Reads and parses on a worker thread; builds the objects on the main thread, kBuildEntriesPerFrame
+  /// a frame, beginning in the frame the read is picked up. A second request of a path that is being
+  /// built completes with the first.
   std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path,
                                              std::function<void(Object*)> done = nullptr);
-  /// Waits for every file read in flight, so its load completes in the coming frame. Fixed-step runs
+  /// Waits for every file read in flight, so its build begins in the coming frame. Fixed-step runs
   /// call it before each frame: the frame a load completes on then no longer depends on the disk.
   void FinishReadsInFlight();
+  /// Objects, components and references built so far, by every load of this cache.
+  std::size_t entriesBuilt() const;
   /// True when a resource file exists at the path.
   bool Exists(const std::string& path) const;
   /// How often the files of a remembered failure are looked at again (tests shorten it).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -179,10 +180,11 @@ std::unique_ptr<SceneObject> CopyNestedTemplate(const nlohmann::json& value, int
   return ClonePrototype(*nested);
 }
 
-// `defaultName` names an entry without "name"; empty: "Object", or the nested template's own name.
-// `level` is 1 for the file's root.
-std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& defaultName, int level,
-                                        LoadContext& ctx) {
+// One entry without its children: a copy of the nested template it names (or a new object), its own
+// keys, overrides and components. `defaultName` names an entry without "name"; empty: "Object", or the
+// nested template's own name. `level` is 1 for the file's root.
+std::unique_ptr<SceneObject> ReadEntry(const nlohmann::json& j, const std::string& defaultName, int level,
+                                       LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Fail("expected an object, found " + JsonTypeName(j));
     return nullptr;
@@ -229,69 +231,178 @@ std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::stri
       if (!ReadComponent(*o, (*it)[i], ctx)) return nullptr;
     }
   }
-  if (const auto it = j.find("children"); it != j.end()) {
-    JsonPathScope scope(ctx, "children");
-    if (!it->is_array()) return ctx.Fail("expected an array, found " + JsonTypeName(*it)), nullptr;
-    for (std::size_t i = 0; i < it->size(); ++i) {
-      JsonPathScope item(ctx, i);
-      auto child = ReadObject((*it)[i], "", level + 1, ctx);
-      if (!child) return nullptr;
-      o->AdoptPrototypeChild(std::move(child));
-    }
-  }
   return o;
 }
 
-bool ResolveRefs(SceneObject& root, LoadContext& ctx) {
-  for (const auto& ref : ctx.refs) {
-    SceneObject* target = nullptr;
-    if (ref.target.empty() || ref.target == ".") {
-      target = &root;
-    } else if (Transform* t = root.transform().Find(ref.target)) {
-      target = &t->sceneObject();
-    }
-    ctx.jsonPath = ref.jsonPath;
-    if (!target) return ctx.Fail("dangling reference: no object \"" + ref.target + "\" in this template");
-    if (!ref.assign(*target))
-      return ctx.Fail("dangling reference: \"" + ref.target + "\" has no such component");
+bool ResolveRef(SceneObject& root, const LoadContext::PendingRef& ref, LoadContext& ctx) {
+  SceneObject* target = nullptr;
+  if (ref.target.empty() || ref.target == ".") {
+    target = &root;
+  } else if (Transform* t = root.transform().Find(ref.target)) {
+    target = &t->sceneObject();
   }
+  ctx.jsonPath = ref.jsonPath;
+  if (!target) return ctx.Fail("dangling reference: no object \"" + ref.target + "\" in this template");
+  if (!ref.assign(*target))
+    return ctx.Fail("dangling reference: \"" + ref.target + "\" has no such component");
   return true;
 }
 
-void BuildInto(const std::string& path, const nlohmann::json& j, std::unique_ptr<SceneObject>& prototype,
-               std::unique_ptr<DataAsset>& asset, LoadContext& ctx) {
-  if (!j.is_object()) {
-    ctx.Fail("expected an object, found " + JsonTypeName(j));
-    return;
+}  // namespace
+
+// The tree is read depth first from a stack of entries still to read (in the order a recursive reader
+// would meet them, so errors and references come out the same), then references are resolved.
+struct ResourceBuilder::State {
+  struct Entry {
+    const nlohmann::json* j;
+    SceneObject* parent;  // null for the root
+    int level;
+    std::string jsonPath;
+  };
+  enum class Phase { Start, Objects, References, Done };
+
+  std::string path;
+  const nlohmann::json& j;
+  LoadContext ctx;
+  Phase phase = Phase::Start;
+  std::vector<Entry> todo;
+  std::size_t nextRef = 0;
+  std::unique_ptr<SceneObject> root;
+  std::unique_ptr<DataAsset> asset;
+
+  State(std::string p, const nlohmann::json& json) : path(std::move(p)), j(json) {}
+
+  void Fail() {
+    root.reset();
+    asset.reset();
+    todo.clear();
+    phase = Phase::Done;
   }
-  if (const auto type = j.find("type"); type != j.end()) {
+
+  void Begin() {
+    if (!j.is_object()) {
+      ctx.Fail("expected an object, found " + JsonTypeName(j));
+      return Fail();
+    }
+    const auto type = j.find("type");
+    if (type == j.end()) {
+      ctx.inTemplate = true;
+      todo.push_back({&j, nullptr, 1, ""});
+      phase = Phase::Objects;
+      return;
+    }
+    // A data asset is small: built in one go.
     if (!type->is_string()) {
       JsonPathScope scope(ctx, "type");
       ctx.Fail("expected a class name");
-    } else if (const TypeInfo* info = TypeRegistry::Find(type->get<std::string>());
-               !info || info->kind != TypeKind::Asset) {
+      return Fail();
+    }
+    const TypeInfo* info = TypeRegistry::Find(type->get<std::string>());
+    if (!info || info->kind != TypeKind::Asset) {
       JsonPathScope scope(ctx, "type");
       ctx.Fail("unknown data asset class \"" + type->get<std::string>() + "\"");
-    } else {
-      auto a = info->makeAsset();
-      if (ReadFields(*info, info->self(a.get()), j, ctx, {"type"})) {
-        std::string why;
-        if (a->OnLoaded(why)) {
-          asset = std::move(a);
-        } else {
-          ctx.Fail(why);
-        }
-      }
+      return Fail();
     }
-  } else {
-    ctx.inTemplate = true;
-    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    auto root = ReadObject(j, base, 1, ctx);
-    if (root && ResolveRefs(*root, ctx)) prototype = std::move(root);
+    auto a = info->makeAsset();
+    if (!ReadFields(*info, info->self(a.get()), j, ctx, {"type"})) return Fail();
+    std::string why;
+    if (!a->OnLoaded(why)) {
+      ctx.Fail(why);
+      return Fail();
+    }
+    asset = std::move(a);
+    phase = Phase::Done;
   }
+
+  // One entry off the stack; its children go on it, first child on top.
+  bool ReadNext() {
+    Entry e = std::move(todo.back());
+    todo.pop_back();
+    ctx.jsonPath = std::move(e.jsonPath);
+    const std::string base =
+        e.parent ? std::string()
+                 : path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::unique_ptr<SceneObject> o = ReadEntry(*e.j, base, e.level, ctx);
+    if (!o) return false;
+    SceneObject* made = o.get();
+    if (const auto it = e.j->find("children"); it != e.j->end()) {
+      JsonPathScope scope(ctx, "children");
+      if (!it->is_array()) return ctx.Fail("expected an array, found " + JsonTypeName(*it));
+      for (std::size_t i = it->size(); i-- > 0;)
+        todo.push_back({&(*it)[i], made, e.level + 1, ctx.jsonPath + "/" + std::to_string(i)});
+    }
+    if (e.parent) {
+      e.parent->AdoptPrototypeChild(std::move(o));
+    } else {
+      root = std::move(o);
+    }
+    return true;
+  }
+
+  std::size_t Step(std::size_t budget) {
+    std::size_t spent = 0;
+    try {
+      if (phase == Phase::Start) Begin();
+      while (phase == Phase::Objects && spent < budget) {
+        if (todo.empty()) {
+          phase = Phase::References;
+          break;
+        }
+        const std::size_t before = ctx.entries;
+        if (!ReadNext()) {
+          Fail();
+          return spent;
+        }
+        spent += ctx.entries - before;
+      }
+      // A reference costs about what an entry does: a path walk and an assignment.
+      while (phase == Phase::References && spent < budget) {
+        if (nextRef == ctx.refs.size()) {
+          phase = Phase::Done;
+          break;
+        }
+        if (!ResolveRef(*root, ctx.refs[nextRef++], ctx)) {
+          Fail();
+          return spent;
+        }
+        ++spent;
+      }
+    } catch (const std::exception& e) {
+      // A record's own reader, or a class's OnLoaded, threw: the file is bad, the game goes on. Said
+      // of the file as a whole, as the scopes it threw through are gone.
+      ctx.jsonPath.clear();
+      ctx.Fail(e.what());
+      Fail();
+    }
+    return spent;
+  }
+};
+
+ResourceBuilder::ResourceBuilder(std::string path, std::string file, const nlohmann::json& j,
+                                 NestedTemplateLoader loadTemplate)
+    : s_(std::make_unique<State>(std::move(path), j)) {
+  s_->ctx.file = std::move(file);
+  s_->ctx.loadTemplate =
+      loadTemplate ? std::move(loadTemplate) : [](const std::string& nested, std::string& why) {
+        return Resources::Get().LoadNestedTemplate(nested, why);
+      };
 }
 
-}  // namespace
+ResourceBuilder::~ResourceBuilder() = default;
+
+std::size_t ResourceBuilder::Step(std::size_t entries) { return s_->Step(entries); }
+
+bool ResourceBuilder::done() const { return s_->phase == State::Phase::Done; }
+
+bool ResourceBuilder::Finish(std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
+                             std::string& error) {
+  while (!done()) Step(std::numeric_limits<std::size_t>::max());
+  error = s_->ctx.error;
+  if (!error.empty()) return false;
+  prototype = std::move(s_->root);
+  asset = std::move(s_->asset);
+  return true;
+}
 
 bool ParseResourceText(const std::string& file, const std::string& text, nlohmann::json& out,
                        std::string& error) {
@@ -323,22 +434,8 @@ bool ParseResourceText(const std::string& file, const std::string& text, nlohman
 bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
                    std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,
                    std::string& error, NestedTemplateLoader loadTemplate) {
-  LoadContext ctx;
-  ctx.file = file;
-  ctx.loadTemplate =
-      loadTemplate ? std::move(loadTemplate) : [](const std::string& nested, std::string& why) {
-        return Resources::Get().LoadNestedTemplate(nested, why);
-      };
-  try {
-    BuildInto(path, j, prototype, asset, ctx);
-  } catch (const std::exception& e) {
-    // A record's own reader, or a class's OnLoaded, threw: the file is bad, the game goes on.
-    prototype.reset();
-    asset.reset();
-    ctx.Fail(e.what());
-  }
-  error = ctx.error;
-  return error.empty();
+  ResourceBuilder builder(path, file, j, std::move(loadTemplate));
+  return builder.Finish(prototype, asset, error);
 }
 
 }  // namespace engine

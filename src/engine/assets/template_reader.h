@@ -48,7 +48,32 @@ inline constexpr std::size_t kMaxTemplateEntries = 20000;
 bool ParseResourceText(const std::string& file, const std::string& text, nlohmann::json& out,
                        std::string& error);
 
-/// Builds from parsed JSON. `loadTemplate` serves "template" keys; without one they load through
+/// A resource built from parsed JSON a slice at a time, so that a large template holds no frame long:
+/// each step reads entries depth first until it has made about `entries` objects and components (a
+/// nested copy counts in full, so a step may go past by one copy), then resolves as many references.
+/// A data asset is built in the first step. The outcome, error line included, is BuildResource's.
+/// `j` must outlive the builder.
+class ResourceBuilder {
+ public:
+  ResourceBuilder(std::string path, std::string file, const nlohmann::json& j,
+                  NestedTemplateLoader loadTemplate = nullptr);
+  ~ResourceBuilder();
+  ResourceBuilder(const ResourceBuilder&) = delete;
+  ResourceBuilder& operator=(const ResourceBuilder&) = delete;
+
+  /// Works on; returns the entries and references it went through.
+  std::size_t Step(std::size_t entries);
+  /// Built or failed.
+  bool done() const;
+  /// Builds what is left, then hands the prototype or asset over, or false with the error.
+  bool Finish(std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset, std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+/// Builds from parsed JSON in one go. `loadTemplate` serves "template" keys; without one they load through
 /// Resources::Get(). Never throws: an exception from a field reader is the error.
 bool BuildResource(const std::string& path, const std::string& file, const nlohmann::json& j,
                    std::unique_ptr<SceneObject>& prototype, std::unique_ptr<DataAsset>& asset,

@@ -48,6 +48,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy and in the scene.
   bool isActiveAndEnabled() const { return running_; }
+  /// Destroy was asked; it goes at the end of the frame, and queries leave it out meanwhile.
+  bool destroyQueued() const { return destroyQueued_; }
 
   template <class T>
   T* GetComponent() const;

@@ -12,13 +12,15 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/scene_query.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_builder.h"
@@ -70,21 +72,56 @@ bool Inside(const NavMeshSurface& s, Vector3 world) {
          std::abs(local.z) <= std::abs(s.size.z) * 0.5f;
 }
 
-bool CarriedByBody(const SceneObject& o) {
+// What the gather looks for in a component, found once per class: a failed dynamic_cast through a
+// deep class tree, for each of the scene's thousands of components, was most of the gather's frame.
+class ComponentKinds {
+ public:
+  enum : std::uint8_t { kCollider = 1, kBody = 2, kModifier = 4 };
+  std::uint8_t Of(const Component& c) {
+    const auto [it, added] = kinds_.try_emplace(&typeid(c), std::uint8_t{0});
+    if (added) {
+      it->second = static_cast<std::uint8_t>((dynamic_cast<const Collider*>(&c) ? kCollider : 0) |
+                                             (dynamic_cast<const Rigidbody*>(&c) ? kBody : 0) |
+                                             (dynamic_cast<const NavMeshModifier*>(&c) ? kModifier : 0));
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<const std::type_info*, std::uint8_t> kinds_;
+};
+
+// The colliders of the active scene, in the order FindObjectsOfType<Collider> gives them.
+void ActiveColliders(const Scene& scene, ComponentKinds& kinds, std::vector<Collider*>& out) {
+  std::vector<const SceneObject*> stack;
+  for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      if (!c->destroyQueued() && (kinds.Of(*c) & ComponentKinds::kCollider))
+        out.push_back(static_cast<Collider*>(c.get()));
+    }
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+bool CarriedByBody(const SceneObject& o, ComponentKinds& kinds) {
   for (const SceneObject* p = &o; p; p = p->parent()) {
     for (const auto& c : p->components()) {
-      const auto* rb = dynamic_cast<const Rigidbody*>(c.get());
-      if (rb && rb->enabled()) return true;
+      if ((kinds.Of(*c) & ComponentKinds::kBody) && c->enabled()) return true;
     }
   }
   return false;
 }
 
-bool IgnoredByModifier(const SceneObject& o) {
+bool IgnoredByModifier(const SceneObject& o, ComponentKinds& kinds) {
   for (const SceneObject* p = &o; p; p = p->parent()) {
     for (const auto& c : p->components()) {
-      const auto* m = dynamic_cast<const NavMeshModifier*>(c.get());
-      if (m && m->enabled() && m->ignoreFromBuild) return true;
+      if (!(kinds.Of(*c) & ComponentKinds::kModifier)) continue;
+      const auto* m = static_cast<const NavMeshModifier*>(c.get());
+      if (m->enabled() && m->ignoreFromBuild) return true;
     }
   }
   return false;
@@ -181,6 +218,18 @@ struct NavigationWorld::Impl {
   std::array<int, kFilterSlots> filterMask{};
   std::array<int, kFilterSlots> filterUsers{};
   bool filtersFullLogged = false;
+  // Frees the meshes and crowds that were let go: giving their pages back to the system took
+  // milliseconds of the frame that installed a world's new mesh.
+  std::thread disposal;
+
+  void Dispose(std::unique_ptr<NavMesh> mesh, dtCrowd* crowd) {
+    if (!mesh && !crowd) return;
+    if (disposal.joinable()) disposal.join();
+    disposal = std::thread([mesh = std::move(mesh), crowd]() mutable {
+      dtFreeCrowd(crowd);
+      mesh.reset();
+    });
+  }
 };
 
 // A build between its halves: what was gathered from the scene, and the mesh the worker makes of it.
@@ -223,6 +272,7 @@ NavigationWorld::NavigationWorld() : impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
   if (pending_ && pending_->worker.joinable()) pending_->worker.join();
+  if (impl_->disposal.joinable()) impl_->disposal.join();
   for (NavMeshSurface* s : impl_->surfaces) s->world_ = nullptr;
   for (NavMeshLink* l : impl_->links) l->world_ = nullptr;
   for (NavMeshObstacle* o : impl_->obstacles) o->world_ = nullptr;
@@ -334,7 +384,8 @@ std::unique_ptr<NavigationWorld::PendingBuild> NavigationWorld::Gather() {
   }
 
   std::vector<Collider*> colliders;
-  FindObjectsOfType<Collider>(colliders);
+  ComponentKinds kinds;
+  if (Runtime* runtime = Runtime::Current()) ActiveColliders(runtime->scene(), kinds, colliders);
   Geometry g;
   for (Collider* c : colliders) {
     if (!c->enabled() || c->isTrigger) continue;
@@ -342,7 +393,7 @@ std::unique_ptr<NavigationWorld::PendingBuild> NavigationWorld::Gather() {
     const auto* meshCollider = dynamic_cast<const MeshCollider*>(c);
     if (!box && !meshCollider) continue;
     const SceneObject& o = c->sceneObject();
-    if (CarriedByBody(o) || IgnoredByModifier(o)) continue;
+    if (CarriedByBody(o, kinds) || IgnoredByModifier(o, kinds)) continue;
     g.vertices.clear();
     g.indices.clear();
     if (box) {
@@ -486,9 +537,8 @@ bool NavigationWorld::RebuildPending() const { return pending_ != nullptr; }
 
 void NavigationWorld::Clear() {
   for (NavMeshAgent* a : impl_->agents) TakeOut(*a);
-  dtFreeCrowd(crowd_);
+  impl_->Dispose(std::move(mesh_), crowd_);
   crowd_ = nullptr;
-  mesh_.reset();
   impl_->builtLinks.clear();
   for (NavMeshSurface* s : impl_->surfaces) s->piece_ = -1;
   for (NavMeshLink* l : impl_->links) l->piece_ = -1;

@@ -61,7 +61,7 @@ class NavigationWorld {
   void BeginRebuild();
   NavigationBuildReport FinishRebuild();
   bool RebuildPending() const;
-  /// Drops the mesh (queries fail, agents stand).
+  /// Drops the mesh (queries fail, agents stand); it is freed on a thread of its own.
   void Clear();
   /// Cell and agent sizes the next Rebuild uses.
   NavBuildSettings& buildSettings();

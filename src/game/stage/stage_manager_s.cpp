@@ -234,6 +234,29 @@ engine::Routine StageManagerS::Request(std::string path, engine::SceneObject** o
     engine::Log::Error("StageManagerS: the world resource \"" + path + "\" is missing; loading goes on");
 }
 
+engine::Routine StageManagerS::PrepareParts(std::string worldName) {
+  // One request a frame: each starts a reader thread, most of a tenth of a millisecond here.
+  engine::Resources& resources = engine::Resources::Get();
+  std::shared_ptr<engine::ResourceRequest> world = resources.LoadAsync("Worlds/" + worldName);
+  co_await engine::NextFrame();
+  resources.LoadAsync("Baked World/" + worldName + " Baked");
+  auto built = [world] { return world->isDone; };
+  co_await engine::WaitUntil(built);
+  // Which parts the stages name is known once the world's own template is built; a template that did
+  // not build is the load's to report.
+  const auto* prototype = dynamic_cast<const engine::SceneObject*>(world->asset);
+  const WorldManagerS* manager = prototype ? prototype->GetComponent<WorldManagerS>() : nullptr;
+  if (!manager) co_return;
+  std::vector<std::string> parts;
+  for (const engine::Ref<StageS>& stage : manager->stages) {
+    if (const StageS* s = stage.Get()) parts.push_back("Stage Dynamic/" + s->DynamicAssetName());
+  }
+  for (const std::string& part : parts) {
+    resources.LoadAsync(part);
+    co_await engine::NextFrame();
+  }
+}
+
 engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::function<void()> finish) {
   OnLoadWorldStart.Invoke();
   if (ThemeManager* themes = ThemeManager::Ins()) {
@@ -243,6 +266,7 @@ engine::Routine StageManagerS::LoadWorld(WorldDataS* world, bool showGUI, std::f
   currentWorldData_ = world;
   if (PlayerS* p = ThePlayer()) p->Deactivate();
   if (showGUI) OnShowLoadScreen.Invoke(true);
+  StartRoutine(PrepareParts(world->Name));
   co_await engine::WaitRealSeconds(0.5f);
 
   co_await InnerLoad(world);

@@ -67,6 +67,9 @@ class StageManagerS : public KodoExtension::Singleton<StageManagerS> {
   engine::Routine Initialise();
   engine::Routine LoadWorld(WorldDataS* world, bool showGUI, std::function<void()> finish);
   engine::Routine InnerLoad(WorldDataS* world);
+  /// Reads and builds the world's templates behind the load's first pause, a slice a frame, so that
+  /// its steps find them built and only copy them.
+  engine::Routine PrepareParts(std::string worldName);
   /// Installs the navigation mesh the load began building, and logs how it went.
   void FinishNavigation(const std::string& worldName);
   /// After a world that could not be entered: the first world's first checkpoint instead, so the game

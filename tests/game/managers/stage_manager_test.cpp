@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
+#include "game/stage/stage_s.h"
 #include "kodo/audio/audio_manager.h"
 #include "play_scene.h"
 
@@ -88,6 +90,59 @@ TEST_F(StageManagerTest, ABigWorldIsTornDownASliceAFrame) {
   EXPECT_EQ(alive(), 0u);
   EXPECT_LE(most, 601u);
   EXPECT_GE(most, 500u) << "slices are filled up to the budget";
+  ExpectNear(PlayerPosition(), StartOf(7));
+}
+
+// Whether `copy` holds every object of `prototype`, in its place: a part may add objects of its own
+// (parked effects) after them once it runs.
+bool Covers(const engine::SceneObject& copy, const engine::SceneObject& prototype) {
+  if (copy.children().size() < prototype.children().size()) return false;
+  for (std::size_t i = 0; i < prototype.children().size(); ++i) {
+    const engine::SceneObject& c = *copy.children()[i];
+    const engine::SceneObject& p = *prototype.children()[i];
+    if (c.name() != p.name() || c.components().size() < p.components().size() || !Covers(c, p)) return false;
+  }
+  return true;
+}
+
+// The next world's templates are built behind the load's first pause, a budget of entries a frame (and
+// one nested copy over), so its steps only copy them; and each part is copied whole in one frame, so
+// that no frame shows, steps or ticks a part half made.
+TEST_F(StageManagerTest, TheNextWorldIsBuiltASliceAFrameAndEachPartEntersWhole) {
+  engine::Resources& resources = rt.resources();
+  auto expectWhole = [&](const engine::SceneObject& copy, const std::string& path, int frame) {
+    const engine::SceneObject* prototype = resources.LoadTemplate(path);
+    ASSERT_NE(prototype, nullptr) << path;
+    EXPECT_TRUE(Covers(copy, *prototype)) << path << " at frame " << frame;
+  };
+  stages->Go("canyon_run_2");
+  std::size_t most = 0, mostAfterFirstCopy = 0;
+  bool copied = false;
+  for (int frame = 0; frame < 2000 && stages->IsLoadingWorld(); ++frame) {
+    resources.FinishReadsInFlight();
+    const std::size_t before = resources.entriesBuilt();
+    Frame();
+    const std::size_t built = resources.entriesBuilt() - before;
+    most = std::max(most, built);
+    if (copied) mostAfterFirstCopy = std::max(mostAfterFirstCopy, built);
+    WorldManagerS* world = stages->currentWorld();
+    if (!world || world->sceneObject().name() != "Canyon Run(Clone)") continue;
+    copied = true;
+    expectWhole(world->sceneObject(), "Worlds/Canyon Run", frame);
+    if (const engine::Transform* baked = world->transform().Find("Canyon Run Baked(Clone)"))
+      expectWhole(baked->sceneObject(), "Baked World/Canyon Run Baked", frame);
+    for (const engine::Ref<StageS>& stage : world->stages) {
+      if (const engine::SceneObject* dynamic = stage.Get() ? stage.Get()->DynamicMap() : nullptr)
+        expectWhole(*dynamic, "Stage Dynamic/" + stage.Get()->DynamicAssetName(), frame);
+    }
+  }
+  ASSERT_FALSE(stages->IsLoadingWorld());
+  EXPECT_TRUE(copied);
+  EXPECT_GE(most, engine::kBuildEntriesPerFrame);
+  EXPECT_LE(most, engine::kBuildEntriesPerFrame + 64);
+  // Every part (a hundred entries and more) was built before the first copy; level objects starting
+  // up may still load a small template of their own.
+  EXPECT_LT(mostAfterFirstCopy, 100u);
   ExpectNear(PlayerPosition(), StartOf(7));
 }
 
