@@ -42,6 +42,7 @@
 #include "kodo/gui/ui/setting_toggle.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/touch_targets.h"
 #include "kodo/gui/ui/transform_follower.h"
 #include "kodo/gui/ui/ui_strings.h"
 #include "kodo/inventory/inventory_bar.h"
@@ -85,6 +86,7 @@ void Install() {
   TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
   TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
   TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
+  TypeRegistry::RegisterComponent<GUI::TouchTargets>("TouchTargets");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
   TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");
