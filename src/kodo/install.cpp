@@ -39,6 +39,7 @@
 #include "kodo/gui/transition_gui.h"
 #include "kodo/gui/ui/audio_setting_slider.h"
 #include "kodo/gui/ui/get_point_bar.h"
+#include "kodo/gui/ui/name_plate.h"
 #include "kodo/gui/ui/setting_toggle.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
@@ -86,6 +87,8 @@ void Install() {
   TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
   TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
   TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
+  TypeRegistry::RegisterComponent<UI::NamePlateUI>("NamePlateUI");
+  TypeRegistry::RegisterComponent<UI::NamePlateFP>("NamePlateFP");
   TypeRegistry::RegisterComponent<GUI::TouchTargets>("TouchTargets");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");

@@ -227,7 +227,7 @@ void ParkourBot::GetNewName() {
     name = "Player" + std::to_string(engine::Random::Range(1000, 10000));
   }
   Profile.Name = name;
-  if (engine::ui::TextLabel* label = nameText.Get()) label->SetText(name);
+  if (KodoExtension::UI::NamePlateFP* plate = nameText.Get()) plate->SetText(name);
 }
 
 void ParkourBot::PlaySmokeEffect() {
