@@ -39,7 +39,8 @@ class FollowersTest : public screen_test::ScreenFixture {
         << R"({"name": "Rider", "components": [{"type": "BasicFP", "followerTemplate": "Prefabs/Name"}]})";
     std::ofstream(assets_ / "Prefabs/Plate.json") << R"({"name": "Plate", "components": [
         {"type": "RectTransform", "sizeDelta": [180, 32]}, {"type": "NamePlateUI", "label": "Body/Name",
-        "body": "Body", "offset": [0, 1, 0], "referenceDistance": 8, "minScale": 0.3, "hideDistance": 60}],
+        "body": "Body", "offset": [0, 1, 0], "referenceDistance": 8, "minScale": 0.3, "hideDistance": 60,
+        "nearDistance": 3}],
       "children": [{"name": "Body", "components": [{"type": "RectTransform"}], "children": [
         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
     std::ofstream(assets_ / "Prefabs/Bot.json") << R"({"name": "Bot", "components": [
@@ -107,7 +108,7 @@ TEST_F(FollowersTest, RespawnGivesAFreshFollowerAndDestroyRecyclesIt) {
 }
 
 // A bot's name plate: over the head, as large as near riders' up to the reference distance and smaller
-// farther, down to its floor; hidden behind the camera and far away.
+// farther, down to its floor; hidden behind the camera, far away and right in front of the camera.
 TEST_F(FollowersTest, NamePlateSitsOverTheHeadShrinksWithDistanceAndHidesBehindOrFar) {
   auto* bot = Make("Prefabs/Bot")->GetComponent<NamePlateFP>();
   ASSERT_NE(bot, nullptr);
@@ -125,6 +126,7 @@ TEST_F(FollowersTest, NamePlateSitsOverTheHeadShrinksWithDistanceAndHidesBehindO
       {{0, -1, 20}, true, 0.4f}, {{0, -1, 50}, true, 0.3f},  // at its floor
       {{0, -1, 70}, false, 0},   {{0, -1, -10}, false, 0},   // far; behind the camera
       {{0, -1, 0.1f}, false, 0}, {{40, -1, 10}, false, 0},   // in the eye's plane; off screen
+      {{0, -1, 2}, false, 0},                                // between the camera and the player
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.z);

@@ -44,7 +44,8 @@ void NamePlateUI::LateTick() {
   const float distance = (world - camera->transform().position()).Magnitude();
   const bool onScreen = viewport.x > -kViewportSlack && viewport.x < 1 + kViewportSlack &&
                         viewport.y > -kViewportSlack && viewport.y < 1 + kViewportSlack;
-  if (!(viewport.z > camera->nearClipPlane) || !(distance <= hideDistance) || !onScreen) {
+  if (!(viewport.z > camera->nearClipPlane) || !(distance <= hideDistance) || distance < nearDistance ||
+      !onScreen) {
     Show(false);
     return;
   }

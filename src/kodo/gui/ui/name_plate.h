@@ -1,7 +1,8 @@
 #pragma once
 // Names over riders on the screen: a follower placed a little above its rider's head, as large as a
 // near rider's and smaller with distance down to a floor, and hidden behind the camera, far away or
-// off screen. The rider carries a NamePlateFP; its plate comes from the pool.
+// off screen or between the camera and the player. The rider carries a NamePlateFP; its plate comes from the
+// pool.
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -23,6 +24,9 @@ class NamePlateUI : public TransformFollowerUI {
   float maxScale = 1;
   /// Farther than this (metres from the camera) the plate hides.
   float hideDistance = 60;
+  /// Nearer than this the rider is between the camera and the one it follows: his plate would sit
+  /// over the road ahead, so it hides.
+  float nearDistance = 0;
 
   /// The plate's scale for a rider `distance` metres from the camera.
   float ScaleAt(float distance) const;
@@ -39,7 +43,8 @@ class NamePlateUI : public TransformFollowerUI {
         .Field("referenceDistance", &NamePlateUI::referenceDistance)
         .Field("minScale", &NamePlateUI::minScale)
         .Field("maxScale", &NamePlateUI::maxScale)
-        .Field("hideDistance", &NamePlateUI::hideDistance);
+        .Field("hideDistance", &NamePlateUI::hideDistance)
+        .Field("nearDistance", &NamePlateUI::nearDistance);
   }
 
  private:
