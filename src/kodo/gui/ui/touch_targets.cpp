@@ -51,14 +51,20 @@ bool IsTouchTarget(const engine::ui::Graphic& graphic) {
   return false;
 }
 
-void ApplyTouchTargets(engine::SceneObject& root) {
+void ApplyTouchTargets(engine::SceneObject& root, std::vector<engine::ui::Graphic*>& scratch) {
   if (engine::ui::RectTransform* rt = engine::ui::RectTransform::Of(root))
     if (engine::ui::Canvas* canvas = rt->rootCanvas()) canvas->UpdateLayout();
   const float minPixels = MinTouchPixels(engine::Screen::dpi());
-  std::vector<engine::ui::Graphic*> graphics;
-  root.GetComponentsInChildren(graphics, true);
-  for (engine::ui::Graphic* g : graphics)
+  scratch.clear();
+  root.GetComponentsInChildren(scratch, true);
+  for (engine::ui::Graphic* g : scratch)
     if (IsTouchTarget(*g)) Apply(*g, minPixels);
+  scratch.clear();
+}
+
+void ApplyTouchTargets(engine::SceneObject& root) {
+  std::vector<engine::ui::Graphic*> graphics;
+  ApplyTouchTargets(root, graphics);
 }
 
 // Measured at the late tick, once the screen's children are enabled and laid out.
@@ -67,7 +73,7 @@ void TouchTargets::OnEnable() { applied_ = 0; }
 void TouchTargets::LateTick() {
   if (applied_ == engine::Screen::changeStamp()) return;
   applied_ = engine::Screen::changeStamp();
-  ApplyTouchTargets(sceneObject());
+  ApplyTouchTargets(sceneObject(), graphics_);
 }
 
 }  // namespace KodoExtension::GUI

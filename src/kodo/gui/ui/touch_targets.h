@@ -3,6 +3,7 @@
 // 160 dpi (about 9 mm, the phone platforms' rule), in step with the screen's density. Only the hit
 // area grows; the button keeps its look.
 #include <cstdint>
+#include <vector>
 
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
@@ -29,6 +30,9 @@ bool IsTouchTarget(const engine::ui::Graphic& graphic);
 
 /// Gives every touch target under `root` (itself included, inactive ones too) the hit margin for the
 /// screen's current density and size. Lays the root canvas out first, so a resize is measured.
+/// `scratch` holds the graphics found (kept by callers that apply again, so that reopening a screen
+/// allocates nothing).
+void ApplyTouchTargets(engine::SceneObject& root, std::vector<engine::ui::Graphic*>& scratch);
 void ApplyTouchTargets(engine::SceneObject& root);
 
 /// On a screen's root: applies the rule at the late tick after it is enabled and again after the
@@ -42,6 +46,7 @@ class TouchTargets : public engine::Component {
 
  private:
   std::uint64_t applied_ = 0;
+  std::vector<engine::ui::Graphic*> graphics_;
 };
 
 }  // namespace KodoExtension::GUI
