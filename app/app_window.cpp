@@ -80,7 +80,7 @@ AppWindow::AppWindow(const AppWindowOptions& options, std::unique_ptr<engine::Wi
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0)
       engine::Application::SetScreenRefreshRate(mode.refresh_rate);
-    if (const float dpi = window_->displayDpi(); dpi > 0) engine::Screen::SetDpi(dpi);
+    engine::Screen::SetDpi(engine::Screen::DensityFromReport(window_->displayDpi()));
   }
 }
 

@@ -24,8 +24,10 @@
 #include "engine/platform/application.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/screen.h"
+#include "engine/store/memory_settings_store.h"
 #include "engine/store/sqlite_settings_store.h"
 #include "engine/store/tracing_settings_store.h"
+#include "game/gui/hud_layout_check.h"
 #include "game/gui/screen_keys_s.h"
 #include "game/install.h"
 #include "game/managers/gameplay_manager_s.h"
@@ -60,6 +62,8 @@ constexpr const char* kUsage =
     "                     once the store reported it kept (for crash tests)\n"
     "  --audio-capture FILE  render the mix into FILE (WAV, 48 kHz stereo float) as the game runs,\n"
     "                     instead of playing it on the sound device\n"
+    "  --layout-check     print where the play screen covers its controls, leaves the screen or has a\n"
+    "                     button too small to touch, at every size from 540x960 to 2400x1080; exit 1 if so\n"
     "  --help             show this text\n";
 
 engine::Runtime* g_runtime = nullptr;
@@ -88,6 +92,7 @@ struct Options {
   int width = 540;
   int height = 960;
   bool sizeGiven = false;
+  bool layoutCheck = false;
 };
 
 // "540x960": two whole numbers of pixels, each 1..16384.
@@ -187,6 +192,8 @@ int Parse(int argc, char** argv, Options& o) {
       const char* v = value("--audio-capture");
       if (!v) return 2;
       o.audioCapture = v;
+    } else if (a == "--layout-check") {
+      o.layoutCheck = true;
     } else if (a == "--name") {
       const char* v = value("--name");
       if (!v) return 2;
@@ -214,6 +221,27 @@ std::string PlayerAtExit() {
   return line;
 }
 
+// --layout-check: the play screen made fresh at every size, one line per fault; nothing is stored.
+int RunLayoutCheck() {
+  engine::MemorySettingsStore scratch;
+  engine::SettingsStore::SetCurrent(&scratch);
+  int faults = 0;
+  {
+    engine::Runtime runtime;
+    Game::Install();
+    for (const std::string& line : HudLayoutCheck{}.CheckAll(runtime)) {
+      std::printf("%s\n", line.c_str());
+      ++faults;
+    }
+  }
+  engine::SettingsStore::SetCurrent(nullptr);
+  if (faults)
+    std::printf("layout check: %d faults\n", faults);
+  else
+    std::printf("layout check: the HUD fits every size\n");
+  return faults ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +258,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::OpenFile(dataDir + "/vaultline.log");
   if (!options.assets.empty()) engine::Resources::SetRoot(options.assets);
+  if (options.layoutCheck) return RunLayoutCheck();
 
   std::unique_ptr<engine::SqliteSettingsStore> store =
       engine::SqliteSettingsStore::Open(dataDir + "/settings.db");

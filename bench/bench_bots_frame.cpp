@@ -1,9 +1,10 @@
 // One simulation frame of play in the loaded "Neon City" with 8 opponents racing the rider: the scene's
 // frame ticks, one physics tick (the step is set to the frame, 1/60 s) with the crowd step, routines and
-// tweens, timed as this thread's CPU time, with the coin bar opening and closing every two seconds. No
-// rendering; the play camera as the main scene has it (the brain's tick, its collision casts), so the
-// riders out of its sight are not posed. The rider holds the stick forward and is put back at the next stage
-// when he dies, falls or has ridden six seconds; the bots run the whole world (test mode), so they keep
+// tweens, timed as this thread's CPU time, with the coin bar opening and closing every two seconds and
+// the riders' name plates placed at the late ticks. No rendering; the play camera as the main scene has
+// it (the brain's tick, its collision casts), so the riders out of its sight are not posed. The rider
+// holds the stick forward and is put back at the next stage when he dies, falls or has ridden six
+// seconds; the bots run the whole world (test mode), so they keep
 // jumping links, resting and throwing runs.
 //
 // Beside it, in the same run: the raw cost, Bullet's stepSimulation alone on a copy of the world plus
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "allocation_count.h"
+#include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -90,6 +92,9 @@ struct BotScene : bench_scene::PlayScene {
     bots->test = true;
     bots->testFull = true;
     holder->AddComponent<SkaterBotManager>();
+    // The name plates over the riders, as the main scene has them.
+    if (const SceneObject* plates = rt->resources().LoadTemplate("GUI/NamePlatesGUI"))
+      engine::Instantiate(*plates);
     bench_scene::CameraRig camera(*this);
     Frame();  // first-frame hooks: the binding subscribes before the world loads
     StartStages();

@@ -39,9 +39,11 @@
 #include "kodo/gui/transition_gui.h"
 #include "kodo/gui/ui/audio_setting_slider.h"
 #include "kodo/gui/ui/get_point_bar.h"
+#include "kodo/gui/ui/name_plate.h"
 #include "kodo/gui/ui/setting_toggle.h"
 #include "kodo/gui/ui/timer.h"
 #include "kodo/gui/ui/toggle_button.h"
+#include "kodo/gui/ui/touch_targets.h"
 #include "kodo/gui/ui/transform_follower.h"
 #include "kodo/gui/ui/ui_strings.h"
 #include "kodo/inventory/inventory_bar.h"
@@ -85,6 +87,9 @@ void Install() {
   TypeRegistry::RegisterComponent<UI::TransformFollowerManager>("TransformFollowerManager");
   TypeRegistry::RegisterComponent<UI::TransformFollowerUI>("TransformFollowerUI");
   TypeRegistry::RegisterComponent<UI::BasicFP>("BasicFP");
+  TypeRegistry::RegisterComponent<UI::NamePlateUI>("NamePlateUI");
+  TypeRegistry::RegisterComponent<UI::NamePlateFP>("NamePlateFP");
+  TypeRegistry::RegisterComponent<GUI::TouchTargets>("TouchTargets");
   TypeRegistry::RegisterComponent<GUI::RateStar>("RateStar");
   TypeRegistry::RegisterComponent<GUI::RateGUI>("RateGUI");
   TypeRegistry::RegisterComponent<GUI::TransitionGUI>("TransitionGUI");

@@ -101,7 +101,7 @@ inline std::string BotTemplateJson(const std::string& extra = "") {
       "maxDie": 3, "timeRevive": 1, "timeWaitDisconnect": 0.5)" +
          extra + R"( }
   ],
-  "children": [ { "name": "Name", "position": [0, 2.2, 0], "components": [ { "type": "TextLabel" } ] } ]
+  "children": [ { "name": "Name", "components": [ { "type": "NamePlateFP" } ] } ]
 })";
 }
 

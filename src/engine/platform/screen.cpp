@@ -29,4 +29,8 @@ void Screen::SetDpi(float dpi) {
   ++s_.stamp;
 }
 
+float Screen::DensityFromReport(float reported) {
+  return reported >= kMinDpi && reported <= kMaxDpi ? reported : kBaselineDpi;
+}
+
 }  // namespace engine

@@ -11,7 +11,15 @@ Color Graphic::EffectiveColor() const {
 }
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
-  return hasRectTransform() && rectTransform().ContainsScreenPoint(screenPoint);
+  if (!hasRectTransform()) return false;
+  const RectTransform& rt = rectTransform();
+  if (!(hitMargin.x > 0) && !(hitMargin.y > 0)) return rt.ContainsScreenPoint(screenPoint);
+  Vector2 local;
+  if (!rt.ScreenPointToLocalPoint(screenPoint, local)) return false;
+  const Rect r = rt.rect();
+  const float mx = hitMargin.x > 0 ? hitMargin.x : 0, my = hitMargin.y > 0 ? hitMargin.y : 0;
+  return local.x >= r.x - mx && local.x <= r.x + r.width + mx && local.y >= r.y - my &&
+         local.y <= r.y + r.height + my;
 }
 
 }  // namespace engine::ui

@@ -13,9 +13,14 @@ class Graphic : public UIBehaviour {
   Color color = Color::White();
   /// False: touches pass through this graphic.
   bool raycastTarget = true;
+  /// Own units added to each side of the rectangle for touches only (x left and right, y top and
+  /// bottom): a small button keeps its look and still takes a fingertip. Not below 0.
+  Vector2 hitMargin{0, 0};
 
   static void Reflect(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("hitMargin", &Graphic::hitMargin);
   }
 
   void SetColor(Color c) { color = c; }

@@ -3,7 +3,12 @@
 #include "kodo/gui/gui_controller.h"
 
 std::vector<ScreenKeysS::Binding> ScreenKeysS::DefaultBindings() {
-  return {{engine::Key::P, "ShopGUIS"}, {engine::Key::O, "SettingGUIS"}};
+  return {
+      {engine::Key::Escape, "SettingGUIS"}, {engine::Key::P, "ShopGUIS"}, {engine::Key::O, "SettingGUIS"}};
+}
+
+std::vector<ScreenKeysS::PadBinding> ScreenKeysS::DefaultPadBindings() {
+  return {{engine::GamepadButton::Start, "SettingGUIS"}};
 }
 
 bool ScreenKeysS::Toggle(const std::string& screen) {
@@ -20,11 +25,15 @@ bool ScreenKeysS::Toggle(const std::string& screen) {
   return true;
 }
 
+void ScreenKeysS::Press(const std::string& screen) {
+  if (!Toggle(screen))
+    told_.Error(screen, [&] { return "ScreenKeysS: the screen " + screen + " for its key is not there"; });
+}
+
 void ScreenKeysS::FrameTick() {
-  for (const Binding& b : bindings) {
-    if (!engine::Keyboard::GetKeyDown(b.key)) continue;
-    if (!Toggle(b.screen))
-      told_.Error(b.screen,
-                  [&] { return "ScreenKeysS: the screen " + b.screen + " for its key is not there"; });
-  }
+  for (const Binding& b : bindings)
+    if (engine::Keyboard::GetKeyDown(b.key)) Press(b.screen);
+  if (!engine::Gamepad::present()) return;
+  for (const PadBinding& b : padBindings)
+    if (engine::Gamepad::GetButtonDown(b.button)) Press(b.screen);
 }

@@ -8,7 +8,6 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/text_label.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
@@ -18,6 +17,7 @@
 #include "game/datas/vehicle_data.h"
 #include "game/player/player_s.h"
 #include "kodo/audio/audio_manager.h"
+#include "kodo/gui/ui/name_plate.h"
 
 using engine::Time;
 
@@ -232,5 +232,5 @@ void PlayerS::Deactivate() {
 }
 
 void PlayerS::UpdateName(const std::string& name) {
-  if (engine::ui::TextLabel* label = nameText.Get()) label->SetText(name);
+  if (KodoExtension::UI::NamePlateFP* plate = nameText.Get()) plate->SetText(name);
 }

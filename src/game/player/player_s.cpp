@@ -15,7 +15,6 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/text_label.h"
 #include "game/camera/camera_rotator_s.h"
 #include "game/character/character_animator_b.h"
 #include "game/character/character_graphic_s.h"
@@ -24,6 +23,7 @@
 #include "game/character/ride_sound.h"
 #include "game/player/player_standing.h"
 #include "kodo/audio/audio_item.h"
+#include "kodo/gui/ui/name_plate.h"
 
 using engine::Quaternion;
 using engine::Time;

@@ -27,13 +27,13 @@ namespace engine {
 class CapsuleCollider;
 class Rigidbody;
 class SceneObject;
-namespace ui {
-class TextLabel;
-}
 class Transform;
 }  // namespace engine
 namespace KodoExtension::Audio {
 class AudioItem;
+}
+namespace KodoExtension::UI {
+class NamePlateFP;
 }
 
 class CameraRotatorS;
@@ -54,7 +54,7 @@ class PlayerS : public engine::Component {
   /// Along local z; its centre, height and radius place every probe.
   engine::Ref<engine::CapsuleCollider> horizontalCollider;
   /// The name over the rider.
-  engine::Ref<engine::ui::TextLabel> nameText;
+  engine::Ref<KodoExtension::UI::NamePlateFP> nameText;
   engine::Ref<ParticlePlayer> boostParticle;
 
   // This rider's events, raised for every rider.

@@ -32,7 +32,7 @@ void ParkourBot::OnCreate() {
   stateMachine_->Prepare<MoveState, SuicideState, DieState, RestState>();
   Configs = PickConfig(HigherConfigs, 0, "HigherConfigs");
   validSuicidePoints_.reserve(8);
-  // Room for the longest name, here and in the label, so a bot that joins mid-race with a name past
+  // Room for the longest name, here and in the plate, so a bot that joins mid-race with a name past
   // the short-string size copies it into storage it already has.
   std::size_t room = 0;
   const ParkourBotManager* manager = ParkourBotManager::Ins();
@@ -40,7 +40,7 @@ void ParkourBot::OnCreate() {
     for (const std::string& n : names->Names) room = std::max(room, n.size());
   }
   Profile.Name.reserve(room);
-  if (engine::ui::TextLabel* label = nameText.Get()) label->text.reserve(room);
+  if (KodoExtension::UI::NamePlateFP* plate = nameText.Get()) plate->text.reserve(room);
 }
 
 Vector3 ParkourBot::MoveDirection() const {
@@ -234,8 +234,8 @@ void ParkourBot::GetNewName() {
                              "\" is missing or has no Names; bots get fallback names");
     Profile.Name = "Player" + std::to_string(engine::Random::Range(1000, 10000));
   }
-  // Copied into the label's own storage, which has room for every name.
-  if (engine::ui::TextLabel* label = nameText.Get()) label->text = Profile.Name;
+  // Copied into the plate's own storage, which has room for every name.
+  if (KodoExtension::UI::NamePlateFP* plate = nameText.Get()) plate->SetText(Profile.Name);
 }
 
 void ParkourBot::PlaySmokeEffect() {

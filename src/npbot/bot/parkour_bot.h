@@ -22,8 +22,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/vector.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/ui/text_label.h"
 #include "kodo/common/random_delay_caller.h"
+#include "kodo/gui/ui/name_plate.h"
 #include "kodo/pool/recyclable_object.h"
 #include "kodo/state/state_machine.h"
 #include "npbot/area/area_index.h"
@@ -45,7 +45,7 @@ class ParkourBot : public KodoExtension::RecyclableObject {
 
   // Authored.
   engine::Ref<AgentController> controller;
-  engine::Ref<engine::ui::TextLabel> nameText;
+  engine::Ref<KodoExtension::UI::NamePlateFP> nameText;
   /// Puff spawned when the bot shows up, respawns or leaves.
   engine::AssetRef<KodoExtension::RecyclableObject> smokeEffect;
   /// Paces suicide decisions.

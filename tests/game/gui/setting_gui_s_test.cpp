@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/gamepad.h"
+#include "engine/input/keyboard.h"
 #include "engine/ui/slider.h"
 #include "game/gui/restart_game_gui_s.h"
+#include "game/gui/screen_keys_s.h"
 #include "game/gui/setting_group_s.h"
 #include "game/managers/play_scene.h"
 #include "kodo/audio/kodo_audio_settings.h"
@@ -153,6 +157,48 @@ TEST_F(SettingGUISTest, AChannelSwitchedOffStartsItsVolumeSliderAtZero) {
   EXPECT_FLOAT_EQ(Slider(gui, "BgMusicVolume")->value, 0);
   EXPECT_FLOAT_EQ(Slider(gui, "SFXVolume")->value, 1);
   EXPECT_FALSE(Part<KodoExtension::GUI::ToggleButton>(gui, "Panel/Group/BgMusicToggle")->isActive);
+}
+
+// Escape, and Start on a connected gamepad, pause into the settings and close them again; a
+// gamepad that is not there is not read.
+TEST_F(SettingGUISTest, EscapeAndTheGamepadsStartOpenTheSettingsAndCloseThem) {
+  engine::SceneObject::Create("Keys")->AddComponent<ScreenKeysS>();
+  auto settings = [] { return GUIController::Ins()->GetGUI<SettingGUIS>(); };
+  auto showing = [&] { return settings() && settings()->sceneObject().activeSelf(); };
+  auto settle = [&] {
+    for (int i = 0; i < 40; ++i) Frame();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> press, release;
+  } ways[] = {
+      {"Escape", [] { engine::Keyboard::Press(engine::Key::Escape); },
+       [] { engine::Keyboard::Release(engine::Key::Escape); }},
+      {"Start", [] { engine::Gamepad::Press(engine::GamepadButton::Start); },
+       [] { engine::Gamepad::Release(engine::GamepadButton::Start); }},
+  };
+  engine::Gamepad::SetPresent(true);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.press();
+    Frame();
+    way.release();
+    EXPECT_TRUE(showing());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    settle();
+    way.press();
+    Frame();
+    way.release();
+    settle();
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+  }
+  engine::Gamepad::SetPresent(false);
+  ways[1].press();
+  Frame();
+  ways[1].release();
+  EXPECT_FALSE(showing());
+  for (const auto& e : errors) EXPECT_EQ(e.find("ScreenKeysS"), std::string::npos) << e;
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class TransformFollowerManager : public Singleton<TransformFollowerManager> {
   /// found on first need).
   engine::Vector2 GetAnchorPos(const engine::ui::RectTransform& parent, engine::Vector3 worldPosition);
   engine::Vector3 GetWorldPos(const engine::ui::RectTransform& parent, engine::Vector3 worldPosition);
+  /// The camera positions are computed through (the main camera, found on first need), or nullptr.
+  engine::Camera* WorldCamera() { return Camera(); }
 
   /// A follower of `followerTemplate` over `target`, placed at once.
   template <class T>
