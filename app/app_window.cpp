@@ -80,7 +80,9 @@ AppWindow::AppWindow(const AppWindowOptions& options, std::unique_ptr<engine::Wi
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0)
       engine::Application::SetScreenRefreshRate(mode.refresh_rate);
-    engine::Screen::SetDpi(engine::Screen::DensityFromReport(window_->displayDpi()));
+    const float reported = window_->displayDpi();
+    const float density = engine::Screen::DensityFromReport(reported);
+    engine::Screen::SetDpi(density, density == reported);
   }
 }
 

@@ -19,13 +19,14 @@ void Screen::SetSize(int width, int height) {
   ++s_.stamp;
 }
 
-void Screen::SetDpi(float dpi) {
+void Screen::SetDpi(float dpi, bool reported) {
   if (!(dpi > 0)) {
     Log::Error("Screen::SetDpi: " + std::to_string(dpi) + " is not a pixel density; keeping " +
                std::to_string(s_.dpi));
     return;
   }
   s_.dpi = dpi;
+  s_.dpiReported = reported;
   ++s_.stamp;
 }
 

@@ -11,6 +11,7 @@ struct ScreenState {
   int width = 720;
   int height = 1280;
   float dpi = 160;
+  bool dpiReported = false;
   std::uint64_t stamp = 1;
 };
 }  // namespace detail
@@ -25,10 +26,12 @@ class Screen {
   static int width() { return s_.width; }
   static int height() { return s_.height; }
   static float dpi() { return s_.dpi; }
+  /// Whether the density came from the platform (or a test) rather than the baseline guess.
+  static bool dpiReported() { return s_.dpiReported; }
   /// Both at least 1 pixel; anything else is refused with an error line and the size is kept.
   static void SetSize(int width, int height);
-  /// Above 0; anything else is refused with an error line.
-  static void SetDpi(float dpi);
+  /// Above 0; anything else is refused with an error line. `reported` false: a guess, not a measure.
+  static void SetDpi(float dpi, bool reported = true);
   /// What the platform reported (0 when nothing) made a density: the baseline for nothing and for a
   /// value outside kMinDpi..kMaxDpi.
   static float DensityFromReport(float reported);

@@ -115,7 +115,8 @@ std::vector<std::string> HudLayoutCheck::Measure(const std::vector<engine::Scene
   };
   const Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
                     static_cast<float>(engine::Screen::height())};
-  const float fingertip = KodoExtension::GUI::MinTouchPixels(engine::Screen::dpi());
+  const float fingertip =
+      KodoExtension::GUI::MinTouchPixels(engine::Screen::dpi(), engine::Screen::dpiReported());
   std::vector<engine::ui::Graphic*> graphics;
   for (engine::SceneObject* root : roots) {
     if (!root) continue;
@@ -165,6 +166,11 @@ std::vector<std::string> HudLayoutCheck::Check(engine::Runtime& runtime, Size si
   }
   // The canvases lay out, then the touch targets measure, at the late ticks.
   runtime.Frame(1.0f / 60);
+  runtime.Frame(1.0f / 60);
+  // A screen's first frame may hide a group again (the play screen starts on its normal controls).
+  for (engine::SceneObject* made : roots)
+    for (const std::string& group : showAlso)
+      if (engine::Transform* t = made->transform().Find(group)) t->sceneObject().SetActive(true);
   runtime.Frame(1.0f / 60);
   std::vector<std::string> measured = Measure(roots);
   faults.insert(faults.end(), measured.begin(), measured.end());

@@ -86,7 +86,6 @@ TEST_F(HudLayoutCheckTest, AnElementOverAControlOffTheScreenOrTooSmallToTouchIsT
   engine::Transform* found = play->transform().Find("Content");
   ASSERT_NE(found, nullptr);
   SceneObject* content = &found->sceneObject();
-  content->transform().Find("FlyGroup")->sceneObject().SetActive(true);
   Element(content, "Banner", {1, 0}, {-150, 170}, {300, 60});
   Element(content, "Title", {0.5f, 1}, {0, 10}, {300, 60});
   SceneObject* other = SceneObject::Create("Other");
@@ -95,6 +94,9 @@ TEST_F(HudLayoutCheckTest, AnElementOverAControlOffTheScreenOrTooSmallToTouchIsT
   Element(other, "Tiny", {0.5f, 0.5f}, {0, 0}, {20, 20})->AddComponent<engine::ui::Button>();
   other->transform().Find("Tiny")->GetComponent<engine::ui::Image>()->raycastTarget = true;
   rt->Frame(1.0f / 60);
+  rt->Frame(1.0f / 60);
+  // Shown after the screen's first frame, which starts it on the normal controls.
+  content->transform().Find("FlyGroup")->sceneObject().SetActive(true);
   rt->Frame(1.0f / 60);
 
   const std::vector<std::string> faults = HudLayoutCheck{}.Measure({play, other});

@@ -15,13 +15,16 @@ namespace {
 
 using KodoExtension::GUI::MinTouchPixels;
 
-TEST(TouchTargetSize, FortyEightPixelsAtTheBaselineInStepWithTheDensity) {
+TEST(TouchTargetSize, NineMillimetresAtAReportedDensityFortyEightPixelsAtTheGuessedOne) {
   const struct {
-    float dpi, pixels;
-  } cases[] = {{160, 48}, {240, 72}, {320, 96}, {480, 144}, {0, 48}, {-5, 48}};
+    float dpi;
+    bool reported;
+    float pixels;
+  } cases[] = {{160, true, 56.692913f}, {254, true, 90}, {480, true, 170.07874f}, {160, false, 48},
+               {320, false, 96},        {0, true, 48},   {-5, true, 48},          {1e6f, true, 48}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.dpi);
-    EXPECT_FLOAT_EQ(MinTouchPixels(c.dpi), c.pixels);
+    SCOPED_TRACE(std::to_string(c.dpi) + (c.reported ? " reported" : " guessed"));
+    EXPECT_FLOAT_EQ(MinTouchPixels(c.dpi, c.reported), c.pixels);
   }
 }
 
@@ -65,7 +68,7 @@ TEST_F(TouchTargetsTest, ASmallButtonTakesTouchesOverTheMinimumAtEachDensityAndK
   } cases[] = {{160, 24}, {320, 48}, {480, 72}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dpi);
-    engine::Screen::SetDpi(c.dpi);
+    engine::Screen::SetDpi(c.dpi, false);
     Make();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(Hits("Small", c.reach - 1));
@@ -80,7 +83,7 @@ TEST_F(TouchTargetsTest, ASmallButtonTakesTouchesOverTheMinimumAtEachDensityAndK
 }
 
 TEST_F(TouchTargetsTest, ASmallerScreenIsMeasuredAgain) {
-  engine::Screen::SetDpi(160);
+  engine::Screen::SetDpi(160, false);
   Make();
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(Hits("Small", 30));

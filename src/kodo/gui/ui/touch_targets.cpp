@@ -15,6 +15,8 @@ namespace KodoExtension::GUI {
 
 namespace {
 constexpr float kPixelsAtBaseline = 48;
+constexpr float kFingertipMillimetres = 9;
+constexpr float kMillimetresPerInch = 25.4f;
 
 float MarginOn(float pixels, float minPixels, float unitsPerPixel) {
   if (!(pixels < minPixels) || !(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel)) return 0;
@@ -34,8 +36,10 @@ void Apply(engine::ui::Graphic& g, float minPixels) {
 }
 }  // namespace
 
-float MinTouchPixels(float dpi) {
-  return kPixelsAtBaseline * engine::Screen::DensityFromReport(dpi) / engine::Screen::kBaselineDpi;
+float MinTouchPixels(float dpi, bool reported) {
+  const float density = engine::Screen::DensityFromReport(dpi);
+  if (reported && density == dpi) return kFingertipMillimetres * density / kMillimetresPerInch;
+  return kPixelsAtBaseline * density / engine::Screen::kBaselineDpi;
 }
 
 engine::Vector2 TouchMarginFor(engine::Vector2 pixels, float minPixels, engine::Vector2 unitsPerPixel) {
@@ -54,7 +58,7 @@ bool IsTouchTarget(const engine::ui::Graphic& graphic) {
 void ApplyTouchTargets(engine::SceneObject& root, std::vector<engine::ui::Graphic*>& scratch) {
   if (engine::ui::RectTransform* rt = engine::ui::RectTransform::Of(root))
     if (engine::ui::Canvas* canvas = rt->rootCanvas()) canvas->UpdateLayout();
-  const float minPixels = MinTouchPixels(engine::Screen::dpi());
+  const float minPixels = MinTouchPixels(engine::Screen::dpi(), engine::Screen::dpiReported());
   scratch.clear();
   root.GetComponentsInChildren(scratch, true);
   for (engine::ui::Graphic* g : scratch)

@@ -1,7 +1,7 @@
 #pragma once
-// Touch targets a fingertip can hit: every button of a screen takes touches over at least 48 px at
-// 160 dpi (about 9 mm, the phone platforms' rule), in step with the screen's density. Only the hit
-// area grows; the button keeps its look.
+// Touch targets a fingertip can hit: every button of a screen takes touches over at least 9 mm at the
+// density the platform reports, or 48 px at the baseline 160 dpi when it reports none (the phone
+// platforms' rule). Only the hit area grows; the button keeps its look.
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +18,9 @@ class Graphic;
 
 namespace KodoExtension::GUI {
 
-/// Pixels a touch target spans at least, on both axes, at this density.
-float MinTouchPixels(float dpi);
+/// Pixels a touch target spans at least, on both axes: 9 mm at a reported density, else 48 px at 160
+/// dpi in step with the density.
+float MinTouchPixels(float dpi, bool reported);
 
 /// The hit margin (own units, each side) that makes a rectangle of `pixels` on screen, at
 /// `unitsPerPixel`, span `minPixels`; 0 on an axis already large enough.
