@@ -24,6 +24,18 @@ void JumpIcon::SetIcon(const std::string& sprite, bool nativeSize) {
 
 void GetPointBar::OnCreate() {
   if (iconTemplate.empty()) iconTemplate = engine::AssetRef<JumpIcon>(kIconPath);
+  runs_.reserve(4);
+  flights_.reserve(16);
+}
+
+void GetPointBar::OnDisable() {
+  // The runs' routines stop with the bar; icons still in the air land without counting into them.
+  for (RunSlot& run : runs_) {
+    if (!run.busy) continue;
+    run.busy = false;
+    run.stepFinish = nullptr;
+    ++run.generation;
+  }
 }
 
 void GetPointBar::Get(int quantities, engine::Vector3 position, std::function<void()> stepFinish,
@@ -34,18 +46,61 @@ void GetPointBar::Get(int quantities, engine::Vector3 position, std::function<vo
 void GetPointBar::Bounce() {
   engine::ui::RectTransform* target = destination.Get();
   if (!target) return;
-  iconSeq_.Kill();
+  bounce_.Kill();
   target->transform().SetLocalScale({1, 1, 1});
-  iconSeq_ = engine::Tweens::NewSequence();
-  iconSeq_.Append(engine::Tweens::Scale(&target->transform(), 1.3f, 0.1f))
-      .Append(engine::Tweens::Scale(&target->transform(), 1.0f, 0.2f));
-  iconSeq_.SetUpdate(true);
+  bounce_ = engine::Tweens::Scale(&target->transform(), 1.3f, 0.1f).SetUpdate(true).OnComplete([this] {
+    if (engine::ui::RectTransform* t = destination.Get())
+      bounce_ = engine::Tweens::Scale(&t->transform(), 1.0f, 0.2f).SetUpdate(true);
+  });
+}
+
+std::uint32_t GetPointBar::TakeRun(std::function<void()> stepFinish, int quantities) {
+  std::uint32_t slot = 0;
+  while (slot < runs_.size() && runs_[slot].busy) ++slot;
+  if (slot == runs_.size()) runs_.emplace_back();
+  RunSlot& run = runs_[slot];
+  run.busy = true;
+  run.left = quantities;
+  run.stepFinish = std::move(stepFinish);
+  return slot;
+}
+
+std::uint32_t GetPointBar::TakeFlight() {
+  std::uint32_t slot = 0;
+  while (slot < flights_.size() && flights_[slot].busy) ++slot;
+  if (slot == flights_.size()) flights_.emplace_back();
+  flights_[slot].busy = true;
+  return slot;
+}
+
+// Halfway: the icon has jumped out and now flies to the bar.
+void GetPointBar::Land(std::uint32_t flight) {
+  FlightSlot& f = flights_[flight];
+  if (!f.icon || !f.to) {
+    Arrive(flight);
+    return;
+  }
+  engine::Tweens::MovePosition(&f.icon->transform(), f.to->transform().position(), (1 - f.r) * f.total)
+      .SetUpdate(true)
+      .OnComplete([this, flight] {
+        FlightSlot& done = flights_[flight];
+        if (JumpIcon* flown = done.icon.Get()) flown->Recycle();
+        Arrive(flight);
+        Bounce();
+      });
+}
+
+void GetPointBar::Arrive(std::uint32_t flight) {
+  FlightSlot& f = flights_[flight];
+  const std::uint32_t r = f.run, generation = f.runGeneration;
+  f = FlightSlot{};
+  if (r >= runs_.size() || runs_[r].generation != generation || !runs_[r].busy) return;
+  --runs_[r].left;
+  if (runs_[r].stepFinish) runs_[r].stepFinish();
 }
 
 engine::Routine GetPointBar::Run(int quantities, engine::Vector3 position, std::function<void()> stepFinish,
                                  std::function<void()> finish) {
-  // Shared with the flights: a routine stopped early must not leave them counting into its frame.
-  auto left = std::make_shared<int>(quantities);
   const JumpIcon* prototype = iconTemplate.Get();
   engine::ui::RectTransform* target = destination.Get();
   if (!prototype || !target || !PoolObjects::Ins()) {
@@ -57,10 +112,12 @@ engine::Routine GetPointBar::Run(int quantities, engine::Vector3 position, std::
     if (finish) finish();
     co_return;
   }
+  const std::uint32_t run = TakeRun(std::move(stepFinish), quantities);
+  const std::uint32_t generation = runs_[run].generation;
   for (int i = 0; i < quantities; ++i) {
     JumpIcon* iconObject = PoolObjects::Ins()->Spawn(prototype, &transform());
     if (!iconObject) {
-      --*left;
+      --runs_[run].left;
       continue;
     }
     engine::Transform& t = iconObject->transform();
@@ -74,28 +131,26 @@ engine::Routine GetPointBar::Run(int quantities, engine::Vector3 position, std::
                                   position.y + engine::Random::Range(-jumpRange, jumpRange), position.z};
     const float r = engine::Random::Range(0.4f, 0.6f);
     const float total = totalTimeRoot + timeIncrease * static_cast<float>(i);
-    engine::Ref<JumpIcon> ref(iconObject);
-    engine::Ref<engine::ui::RectTransform> to(target);
-    engine::Sequence flight = engine::Tweens::NewSequence();
-    flight.Append(engine::Tweens::Jump(&t, landing, jumpPower, 1, r * total));
-    flight.AppendCallback([this, ref, to, total, r, left, stepFinish] {
-      if (!ref || !to) {
-        --*left;
-        return;
-      }
-      engine::Tweens::MovePosition(&ref->transform(), to->transform().position(), (1 - r) * total)
-          .SetUpdate(true)
-          .OnComplete([this, ref, left, stepFinish] {
-            --*left;
-            if (stepFinish) stepFinish();
-            if (ref) ref->Recycle();
-            Bounce();
-          });
+    const std::uint32_t flight = TakeFlight();
+    FlightSlot& f = flights_[flight];
+    f.icon = engine::Ref<JumpIcon>(iconObject);
+    f.to = engine::Ref<engine::ui::RectTransform>(target);
+    f.total = total;
+    f.r = r;
+    f.run = run;
+    f.runGeneration = generation;
+    engine::Tweens::Jump(&t, landing, jumpPower, 1, r * total).SetUpdate(true).OnComplete([this, flight] {
+      Land(flight);
     });
-    flight.SetUpdate(true);
   }
-  auto arrived = [left] { return *left <= 0; };
-  co_await engine::WaitUntil(arrived);
+  co_await engine::WaitUntil(
+      [this, run, generation] { return runs_[run].generation != generation || runs_[run].left <= 0; });
+  RunSlot& done = runs_[run];
+  if (done.generation == generation) {
+    done.busy = false;
+    done.stepFinish = nullptr;
+    ++done.generation;
+  }
   if (finish) finish();
 }
 
