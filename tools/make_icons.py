@@ -183,8 +183,6 @@ ICONS = [
     ("Worlds/canyon_run", "#B45309", canyon()),
 ]
 
-for name, colour, glyph in ICONS:
-    icon(name, colour, glyph)
 
 
 def switch(path, on):
@@ -207,8 +205,6 @@ def switch(path, on):
     write_png(os.path.join(OUT, path + ".png"), w, h, px)
 
 
-switch("UI/switch_on", True)
-switch("UI/switch_off", False)
 
 
 def intersect(a, b):
@@ -290,6 +286,12 @@ HUD = [
     ("UI/Play/next", "#1E2A40", triangle(0.68, 0.5, 0.36, 0.3, 0.36, 0.7)),
 ]
 
-for name, colour, glyph in HUD:
-    hud_button(name, colour, glyph)
-coin("UI/Play/coin")
+
+if __name__ == "__main__":
+    for name, colour, glyph in ICONS:
+        icon(name, colour, glyph)
+    switch("UI/switch_on", True)
+    switch("UI/switch_off", False)
+    for name, colour, glyph in HUD:
+        hud_button(name, colour, glyph)
+    coin("UI/Play/coin")
