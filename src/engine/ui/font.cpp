@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/utf8.h"
 
 namespace engine::ui {
 
@@ -102,6 +103,16 @@ const Glyph* Font::GetGlyph(char32_t codepoint, int pixelSize) {
     g.uvMax = {static_cast<float>(slot.x + w) * inv, static_cast<float>(slot.y + h) * inv};
   }
   return &face_->glyphs.emplace(key, g).first->second;
+}
+
+void Font::Prepare(std::string_view utf8, int pixelSize) {
+  if (!face_) return;
+  const Glyph* prev = nullptr;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Glyph* g = GetGlyph(utf8::Decode(utf8, i), pixelSize);
+    if (prev && g) Kerning(*prev, *g, pixelSize);
+    prev = g;
+  }
 }
 
 float Font::Kerning(const Glyph& left, const Glyph& right, int pixelSize) const {

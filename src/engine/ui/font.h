@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/glyph_atlas.h"
 
@@ -50,6 +51,9 @@ class Font {
   const Glyph* GetGlyph(char32_t codepoint, int pixelSize);
   /// Extra advance in pixels between two glyphs of the same size (negative pulls them together).
   float Kerning(const Glyph& left, const Glyph& right, int pixelSize) const;
+  /// Rasterises the glyphs of a UTF-8 text at a size, and caches its neighbours' kerning, so that
+  /// showing it later allocates nothing (names known before a race, shown when someone joins).
+  void Prepare(std::string_view utf8, int pixelSize);
   const GlyphAtlas& atlas() const { return atlas_; }
   static int ClampPixelSize(int pixelSize);
 

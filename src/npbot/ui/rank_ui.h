@@ -25,6 +25,7 @@ class RankUI : public engine::Component {
 
   /// Shows the manager's ranking now (an empty board without a manager).
   void UpdateRank();
+  void PrepareNames();
   /// A notice for `name`, green when `connect`, red otherwise. Dropped while the board is hidden.
   void PushNotification(const std::string& name, bool connect);
 
