@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_query.h"
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
@@ -77,6 +78,11 @@ class RankBoardTest : public ::testing::Test {
     return sprite || colour;
   }
   /// The notice the board spawned last (its last child).
+  static std::size_t Copies() {
+    std::vector<ConnectText*> all;
+    engine::FindObjectsOfType(all, true);
+    return all.size();
+  }
   ConnectText* LastNotice() const {
     engine::Transform& t = board->transform();
     return t.GetChild(t.childCount() - 1)->sceneObject().GetComponent<ConnectText>();
@@ -231,12 +237,15 @@ TEST_F(RankBoardTest, NoticeTimingsAndPool) {
     Frames(12);
     EXPECT_TRUE(notice->IsInPool()) << "parked 0.1 s after the end";
 
-    // The next notice is the same copy.
+    // The next notice comes from the pool: no copy is made.
+    const std::size_t copies = Copies();
     NPBot::ParkourBotManager::OnConnectNotify.Invoke("Bo", false);
-    EXPECT_EQ(LastNotice(), notice);
-    EXPECT_EQ(notice->text->text, "Bo 断线");
+    ConnectText* next = LastNotice();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(Copies(), copies);
+    EXPECT_EQ(next->text->text, "Bo 断线");
     Frames(static_cast<int>(std::lround((total + 0.1f) * 60)));
-    EXPECT_TRUE(notice->IsInPool());
+    EXPECT_TRUE(next->IsInPool());
   }
 }
 

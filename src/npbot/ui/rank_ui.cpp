@@ -27,6 +27,9 @@ void RankUI::OnFirstFrame() {
   ranking_.reserve(16);
   UpdateRank();
   PrepareNames();
+  // Notices overlap while bots come and go in a burst: made now, not in the frame someone joins.
+  if (KodoExtension::PoolObjects* pool = KodoExtension::PoolObjects::Ins())
+    if (const ConnectText* tmpl = connectText.Get()) pool->Prepare(tmpl, 4);
   ParkourBotManager::OnConnectNotify.Subscribe(this, &RankUI::PushNotification);
 }
 
