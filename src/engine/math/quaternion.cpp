@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/math/quaternion_yaw.h"
 
 namespace engine {
 
@@ -41,22 +42,36 @@ static float WrapDegrees(float a) {
   return a;
 }
 
+// The yaw as EulerAngles computes it, shared so that both give the same bits.
+static float YawRadians(const Quaternion& q, float sinX) {
+  if (std::fabs(sinX) >= 0.99999f) {
+    // Gimbal lock: put all the remaining turn in Y.
+    return std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+  }
+  return std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+}
+
+static float SinPitch(const Quaternion& q) { return 2.0f * (q.w * q.x - q.y * q.z); }
+
 Vector3 Quaternion::EulerAngles() const {
   // Inverse of Y * X * Z.
   const Quaternion q = Normalized();
-  const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  float ex, ey, ez;
+  const float sinX = SinPitch(q);
+  const float ey = YawRadians(q, sinX) * mathf::kRad2Deg;
+  float ex, ez;
   if (std::fabs(sinX) >= 0.99999f) {
-    // Gimbal lock: put all the remaining turn in Y.
     ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * mathf::kRad2Deg;
     ez = 0;
   } else {
     ex = std::asin(sinX) * mathf::kRad2Deg;
-    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * mathf::kRad2Deg;
     ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * mathf::kRad2Deg;
   }
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+float EulerYaw(const Quaternion& rotation) {
+  const Quaternion q = rotation.Normalized();
+  return WrapDegrees(YawRadians(q, SinPitch(q)) * mathf::kRad2Deg);
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
+#include "engine/math/quaternion_yaw.h"
 #include "game/camera/virtual_camera_controller_s.h"
 #include "game/datas/data_manager_s.h"
 #include "game/input/ui_touch_panel_s.h"
@@ -16,13 +17,14 @@ void CameraRotatorS::OnFirstFrame() {
 }
 
 engine::Vector3 CameraRotatorS::BehindAngles() {
-  if (const engine::Transform* root = followRoot.Get()) return {kRefocusPitch, root->eulerAngles().y, 0};
+  if (const engine::Transform* root = followRoot.Get())
+    return {kRefocusPitch, engine::EulerYaw(root->rotation()), 0};
   if (!reportedNoRoot_) {
     reportedNoRoot_ = true;
     engine::Log::Error("CameraRotatorS on \"" + name() +
                        "\": followRoot is not set, so it refocuses on its own yaw");
   }
-  return {kRefocusPitch, transform().eulerAngles().y, 0};
+  return {kRefocusPitch, engine::EulerYaw(transform().rotation()), 0};
 }
 
 engine::Vector3 CameraRotatorS::PivotPosition() const {

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/quaternion_yaw.h"
 #include "game/input/control_position_joy_stick.h"
 #include "game/input/input_manager_s.h"
 #include "game/player/player_s.h"
@@ -25,8 +26,8 @@ void HumanRiderController::OnFirstFrame() {
 void HumanRiderController::OnStick(engine::Vector2 stick) {
   const engine::Transform* view = camera.Get();
   if (!view) return;
-  const engine::Vector3 world =
-      engine::Quaternion::Euler(0, view->eulerAngles().y, 0) * engine::Vector3{stick.x, 0, stick.y};
+  const engine::Vector3 world = engine::Quaternion::Euler(0, engine::EulerYaw(view->rotation()), 0) *
+                                engine::Vector3{stick.x, 0, stick.y};
   const engine::Vector2 steer{world.x, world.z};
   // With two steering areas up in one frame, an idle one does not cancel a held one.
   const std::uint64_t frame = engine::Time::frameCount();

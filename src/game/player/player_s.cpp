@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/math/quaternion_yaw.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -357,7 +358,7 @@ void PlayerS::Steer(engine::Vector2 steer, float step) {
       currentSpeed_ =
           MoveTowards(currentSpeed_, MaxSpeed(), (1 - angle / c.MinRotateAngle) * c.Acceleration * step);
     }
-    const float turn = mathf::DeltaAngle(current.EulerAngles().y, target.EulerAngles().y);
+    const float turn = mathf::DeltaAngle(engine::EulerYaw(current), engine::EulerYaw(target));
     const float sign = turn > 0 ? 1.0f : (turn < 0 ? -1.0f : 0.0f);
     angleWeight_ = c.MaxAngleWeight > 0 ? sign * std::min(angle, c.MaxAngleWeight) / c.MaxAngleWeight : sign;
   } else {
