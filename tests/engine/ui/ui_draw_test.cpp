@@ -420,7 +420,7 @@ TEST_F(UiDrawTest, ABusyScreenKeepsItsPictureWithFewerBatches) {
   ExpectHierarchyOrderAtEveryPoint();
   // One command per texture and layer: panels, labels, bar, buttons, the masked backdrop and its labels
   // below; medals, rank icons, the coin, the bar's label, button icons (2) and masked icons (2) above
-  // them; the badges and their digits on top. In hierarchy order it would be over 50.
+  // them; the badges and their digits on top. In hierarchy order it takes 37.
   EXPECT_EQ(list.commands.size(), 4u + 8u + 1u);
   Build(1280, 720);  // most of the board off screen
   ExpectHierarchyOrderAtEveryPoint();
