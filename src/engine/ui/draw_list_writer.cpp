@@ -110,7 +110,10 @@ void DrawListWriter::Append(const DrawVertex* vertices, std::size_t vertexCount,
                             std::size_t indexCount) {
   const auto base = static_cast<std::uint32_t>(out_->vertices.size());
   out_->vertices.insert(out_->vertices.end(), vertices, vertices + vertexCount);
-  for (std::size_t k = 0; k < indexCount; ++k) out_->indices.push_back(base + indices[k]);
+  const std::size_t at = out_->indices.size();
+  out_->indices.resize(at + indexCount);
+  std::uint32_t* to = out_->indices.data() + at;
+  for (std::size_t k = 0; k < indexCount; ++k) to[k] = base + indices[k];
   Current().indexCount += static_cast<std::uint32_t>(indexCount);
 }
 

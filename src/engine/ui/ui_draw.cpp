@@ -136,7 +136,10 @@ class ScreenBuilder {
   // held back until the canvas is walked so that graphics that do not overlap can share a batch.
   struct Piece {
     Key key;
-    Rect bounds;
+    // What the vertices span, then (on flushing) that within what is visible: nothing outside the scissor
+    // and the screen is drawn, so it cannot cover another graphic.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Rect visible, bounds;
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     std::uint32_t depth = 0, keyId = 0;
   };
@@ -154,7 +157,7 @@ class ScreenBuilder {
     if (open_ && pieces_.back().key == key) return;
     Piece& p = pieces_.emplace_back();
     p.key = key;
-    p.bounds = {};
+    p.visible = visible_;
     p.firstVertex = static_cast<std::uint32_t>(vertices_.size());
     p.firstIndex = static_cast<std::uint32_t>(indices_.size());
     open_ = true;
@@ -183,27 +186,21 @@ class ScreenBuilder {
     Piece& p = pieces_.back();
     const auto base = static_cast<std::uint32_t>(vertices_.size()) - p.firstVertex;
     vertices_.insert(vertices_.end(), v, v + count);
-    for (std::uint32_t k = 1; k + 1 < count; ++k) {
-      const std::uint32_t tri[3] = {base, base + k, base + k + 1};
-      indices_.insert(indices_.end(), tri, tri + 3);
+    const std::size_t at = indices_.size();
+    indices_.resize(at + (count - 2) * 3);
+    std::uint32_t* to = indices_.data() + at;
+    for (std::uint32_t k = 1; k + 1 < count; ++k, to += 3) {
+      to[0] = base;
+      to[1] = base + k;
+      to[2] = base + k + 1;
     }
     p.vertexCount += static_cast<std::uint32_t>(count);
     p.indexCount += static_cast<std::uint32_t>((count - 2) * 3);
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (std::size_t k = 1; k < count; ++k) {
-      x0 = std::min(x0, v[k].position.x);
-      x1 = std::max(x1, v[k].position.x);
-      y0 = std::min(y0, v[k].position.y);
-      y1 = std::max(y1, v[k].position.y);
-    }
-    // Nothing outside the scissor and the screen is drawn, so it cannot cover another graphic.
-    const Rect b = Intersect({x0, y0, x1 - x0, y1 - y0}, visible_);
-    if (p.bounds.width <= 0 || p.bounds.height <= 0) {
-      p.bounds = b;
-    } else if (b.width > 0 && b.height > 0) {
-      const float ux0 = std::min(p.bounds.xMin(), b.xMin()), uy0 = std::min(p.bounds.yMin(), b.yMin());
-      const float ux1 = std::max(p.bounds.xMax(), b.xMax()), uy1 = std::max(p.bounds.yMax(), b.yMax());
-      p.bounds = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+    for (std::size_t k = 0; k < count; ++k) {
+      p.x0 = std::min(p.x0, v[k].position.x);
+      p.x1 = std::max(p.x1, v[k].position.x);
+      p.y0 = std::min(p.y0, v[k].position.y);
+      p.y1 = std::max(p.y1, v[k].position.y);
     }
   }
 
@@ -215,6 +212,7 @@ class ScreenBuilder {
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
       Piece& p = pieces_[i];
       p.keyId = KeyId(p.key);
+      p.bounds = p.x0 <= p.x1 ? Intersect({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0}, p.visible) : Rect{};
       std::uint32_t depth = 0;
       if (p.bounds.width > 0 && p.bounds.height > 0) {
         for (std::size_t j = i; j-- > 0 && depth <= top;) {
