@@ -106,4 +106,15 @@ void DrawListWriter::Fan(const DrawVertex* ring, std::size_t count) {
   Current().indexCount += static_cast<std::uint32_t>((count - 2) * 3);
 }
 
+void DrawListWriter::Append(const DrawVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                            std::size_t indexCount) {
+  const auto base = static_cast<std::uint32_t>(out_->vertices.size());
+  out_->vertices.insert(out_->vertices.end(), vertices, vertices + vertexCount);
+  const std::size_t at = out_->indices.size();
+  out_->indices.resize(at + indexCount);
+  std::uint32_t* to = out_->indices.data() + at;
+  for (std::size_t k = 0; k < indexCount; ++k) to[k] = base + indices[k];
+  Current().indexCount += static_cast<std::uint32_t>(indexCount);
+}
+
 }  // namespace engine::ui

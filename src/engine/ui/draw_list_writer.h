@@ -34,6 +34,9 @@ class DrawListWriter {
   void Quad(const DrawVertex (&corners)[4]);
   /// A polygon that every ray from its first vertex crosses once, as a fan around that vertex.
   void Fan(const DrawVertex* ring, std::size_t count);
+  /// Triangles as given: `indices` count from `vertices[0]`.
+  void Append(const DrawVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+              std::size_t indexCount);
 
   std::size_t commandCount() const { return used_; }
 

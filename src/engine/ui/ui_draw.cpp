@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/draw_list_writer.h"
 #include "engine/ui/font.h"
+#include "engine/ui/glyph_atlas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_fill.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -116,6 +118,139 @@ class ScreenBuilder {
     const SceneObject* above = canvas.sceneObject().parent();
     Visit(canvas.rectTransform(), {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y}, Placement::Of(canvas.transform()),
           above ? GroupState::At(*above) : GroupState{}, {{}, screen_});
+    Flush();
+  }
+
+  // What one batch samples, inside which scissor.
+  struct Key {
+    const CpuImage* image = nullptr;
+    std::string_view sprite;
+    bool alphaTexture = false;
+    Rect clip;
+    bool operator==(const Key& o) const {
+      return image == o.image && alphaTexture == o.alphaTexture && clip == o.clip && sprite == o.sprite;
+    }
+  };
+
+  // The geometry of one graphic that samples one key (a text over several atlas pages makes several),
+  // held back until the canvas is walked so that graphics that do not overlap can share a batch.
+  struct Piece {
+    Key key;
+    // What the vertices span, then (on flushing) that within what is visible: nothing outside the scissor
+    // and the screen is drawn, so it cannot cover another graphic.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    Rect visible, bounds;
+    std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    std::uint32_t depth = 0, keyId = 0;
+  };
+
+  struct Slot {
+    std::uint32_t depth, keyId, piece;
+  };
+
+  void BeginGraphic(const Rect& visible) {
+    open_ = false;
+    visible_ = visible;
+  }
+
+  void Use(const Key& key) {
+    if (open_ && pieces_.back().key == key) return;
+    Piece& p = pieces_.emplace_back();
+    p.key = key;
+    p.visible = visible_;
+    p.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+    p.firstIndex = static_cast<std::uint32_t>(indices_.size());
+    open_ = true;
+  }
+
+  // Plain colour samples the atlas's white block: the page of the graphic before it when that is one, so
+  // a panel between labels does not split their batch.
+  Vector2 UsePlain(const Rect& scissor) {
+    const GlyphAtlas& atlas = font_->atlas();
+    if (atlas.pageCount() == 0) {
+      Use({nullptr, {}, false, scissor});
+      return {0, 0};
+    }
+    const CpuImage* page = atlas.page(0);
+    if (!pieces_.empty()) {
+      const Key& last = pieces_.back().key;
+      if (last.alphaTexture && last.clip == scissor && last.sprite.empty() && atlas.HoldsPage(last.image)) {
+        page = last.image;
+      }
+    }
+    Use({page, {}, true, scissor});
+    return atlas.whiteUv();
+  }
+
+  void Add(const DrawVertex* v, std::size_t count) {
+    Piece& p = pieces_.back();
+    const auto base = static_cast<std::uint32_t>(vertices_.size()) - p.firstVertex;
+    vertices_.insert(vertices_.end(), v, v + count);
+    const std::size_t at = indices_.size();
+    indices_.resize(at + (count - 2) * 3);
+    std::uint32_t* to = indices_.data() + at;
+    for (std::uint32_t k = 1; k + 1 < count; ++k, to += 3) {
+      to[0] = base;
+      to[1] = base + k;
+      to[2] = base + k + 1;
+    }
+    p.vertexCount += static_cast<std::uint32_t>(count);
+    p.indexCount += static_cast<std::uint32_t>((count - 2) * 3);
+    for (std::size_t k = 0; k < count; ++k) {
+      p.x0 = std::min(p.x0, v[k].position.x);
+      p.x1 = std::max(p.x1, v[k].position.x);
+      p.y0 = std::min(p.y0, v[k].position.y);
+      p.y1 = std::max(p.y1, v[k].position.y);
+    }
+  }
+
+  // Each piece goes one layer above the highest earlier piece it overlaps that samples something else
+  // (and into the same layer as one that samples the same): drawing layer by layer, a key at a time,
+  // keeps every overlapping pair in hierarchy order, so the picture is the same with fewer batches.
+  void Flush() {
+    std::uint32_t top = 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      Piece& p = pieces_[i];
+      p.keyId = KeyId(p.key);
+      p.bounds = p.x0 <= p.x1 ? Intersect({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0}, p.visible) : Rect{};
+      std::uint32_t depth = 0;
+      if (p.bounds.width > 0 && p.bounds.height > 0) {
+        for (std::size_t j = i; j-- > 0 && depth <= top;) {
+          const Piece& q = pieces_[j];
+          if (!Overlaps(p.bounds, q.bounds)) continue;
+          depth = std::max(depth, q.depth + (q.keyId == p.keyId ? 0u : 1u));
+        }
+      }
+      p.depth = depth;
+      top = std::max(top, depth);
+      slots_.push_back({depth, p.keyId, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+      if (a.depth != b.depth) return a.depth < b.depth;
+      if (a.keyId != b.keyId) return a.keyId < b.keyId;
+      return a.piece < b.piece;
+    });
+    for (const Slot& s : slots_) {
+      const Piece& p = pieces_[s.piece];
+      if (p.indexCount == 0) continue;
+      writer_.UseTexture(p.key.image, p.key.sprite, p.key.alphaTexture, p.key.clip);
+      writer_.Append(vertices_.data() + p.firstVertex, p.vertexCount, indices_.data() + p.firstIndex,
+                     p.indexCount);
+    }
+    pieces_.clear();
+    keys_.clear();
+    slots_.clear();
+    vertices_.clear();
+    indices_.clear();
+    open_ = false;
+  }
+
+  std::uint32_t KeyId(const Key& key) {
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+      if (keys_[k] == key) return static_cast<std::uint32_t>(k);
+    }
+    keys_.push_back(key);
+    return static_cast<std::uint32_t>(keys_.size() - 1);
   }
 
   void Visit(RectTransform& rt, const Rect& own, const Placement& at, GroupState groups, Clip clip) {
@@ -149,6 +284,7 @@ class ScreenBuilder {
     const std::uint32_t rgba = PackColor(
         {g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a * groups.alpha});
     if ((rgba >> 24) == 0) return;
+    BeginGraphic(clip.visible);
     if (const auto* image = dynamic_cast<const Image*>(&g)) {
       if (Overlaps(Bounds(own, at), clip.visible)) DrawImage(*image, own, at, rgba, clip);
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
@@ -164,9 +300,9 @@ class ScreenBuilder {
     const bool plain = image.sprite.empty();
     Vector2 white;
     if (plain) {
-      white = writer_.UsePlain(&font_->atlas(), clip.scissor);
+      white = UsePlain(clip.scissor);
     } else {
-      writer_.UseTexture(nullptr, image.sprite, false, clip.scissor);
+      Use({nullptr, image.sprite, false, clip.scissor});
     }
     DrawVertex ring[8];
     for (int k = 0; k < poly.count; ++k) {
@@ -176,7 +312,7 @@ class ScreenBuilder {
       ring[k].uv = plain ? white : Vector2{n.x, 1 - n.y};
       ring[k].rgba = rgba;
     }
-    writer_.Fan(ring, static_cast<std::size_t>(poly.count));
+    Add(ring, static_cast<std::size_t>(poly.count));
   }
 
   void DrawText(const Text& text, const Rect& own, const Placement& at, std::uint32_t rgba,
@@ -206,18 +342,26 @@ class ScreenBuilder {
         c[3] = {x0, y1, z};
       }
       if (!Overlaps(BoundsOf(c), clip.visible)) continue;
-      writer_.UseTexture(font_->atlas().page(gl.page), {}, true, clip.scissor);
+      Use({font_->atlas().page(gl.page), {}, true, clip.scissor});
       const DrawVertex quad[4] = {{c[0], {gl.uvMin.x, gl.uvMax.y}, rgba},
                                   {c[1], {gl.uvMax.x, gl.uvMax.y}, rgba},
                                   {c[2], {gl.uvMax.x, gl.uvMin.y}, rgba},
                                   {c[3], {gl.uvMin.x, gl.uvMin.y}, rgba}};
-      writer_.Quad(quad);
+      Add(quad, 4);
     }
   }
 
   DrawListWriter writer_;
   TextLayout layout_;
   std::vector<Canvas*> roots_;
+  // Held back per canvas; reused, so a warm frame allocates nothing.
+  std::vector<Piece> pieces_;
+  std::vector<Key> keys_;
+  std::vector<Slot> slots_;
+  std::vector<DrawVertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  Rect visible_;
+  bool open_ = false;
   Font* font_ = nullptr;
   Rect screen_;
   float canvasScale_ = 1;

@@ -84,6 +84,54 @@ class UiDrawTest : public UiTest {
     return t;
   }
 
+  /// Every graphic drawn in colour r = its place in the hierarchy: at each sampled point the triangles
+  /// that cover it must come in that order (ties are one graphic), as they would unbatched.
+  void ExpectHierarchyOrderAtEveryPoint(float step = 2) const {
+    struct Hit {
+      std::int64_t point;
+      std::size_t seq;
+      std::uint32_t place;
+    };
+    std::vector<Hit> hits;
+    std::size_t seq = 0;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const auto columns = static_cast<std::int64_t>(w / step) + 1;
+    for (const DrawCommand& c : list.commands) {
+      for (std::uint32_t i = c.firstIndex; i + 2 < c.firstIndex + c.indexCount; i += 3, ++seq) {
+        const Vector3 p[3] = {list.vertices[list.indices[i]].position,
+                              list.vertices[list.indices[i + 1]].position,
+                              list.vertices[list.indices[i + 2]].position};
+        const float x0 = std::max(0.0f, std::min({p[0].x, p[1].x, p[2].x}));
+        const float x1 = std::min(w, std::max({p[0].x, p[1].x, p[2].x}));
+        const float y0 = std::max(0.0f, std::min({p[0].y, p[1].y, p[2].y}));
+        const float y1 = std::min(h, std::max({p[0].y, p[1].y, p[2].y}));
+        for (float y = std::ceil(y0 / step) * step + 0.5f; y < y1; y += step) {
+          for (float x = std::ceil(x0 / step) * step + 0.5f; x < x1; x += step) {
+            if (c.clip.width > 0 && !c.clip.Contains({x, y})) continue;
+            float e[3];
+            for (int k = 0; k < 3; ++k) {
+              const Vector3 a = p[k], b = p[(k + 1) % 3];
+              e[k] = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            }
+            if (!((e[0] >= 0 && e[1] >= 0 && e[2] >= 0) || (e[0] <= 0 && e[1] <= 0 && e[2] <= 0))) continue;
+            const auto key =
+                static_cast<std::int64_t>(y / step) * columns + static_cast<std::int64_t>(x / step);
+            hits.push_back({key, seq, list.vertices[list.indices[i]].rgba & 0xffu});
+          }
+        }
+      }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+      return a.point != b.point ? a.point < b.point : a.seq < b.seq;
+    });
+    std::size_t wrong = 0;
+    for (std::size_t k = 1; k < hits.size(); ++k) {
+      if (hits[k].point == hits[k - 1].point && hits[k].place < hits[k - 1].place) ++wrong;
+    }
+    EXPECT_FALSE(hits.empty());
+    EXPECT_EQ(wrong, 0u) << "points where a later graphic is drawn under an earlier one";
+  }
+
   DrawList list;
 };
 
@@ -228,7 +276,7 @@ TEST_F(UiDrawTest, BatchesMergeWhileTextureAndClipStayTheSame) {
 
   Image* c = Make(*canvas, "C", {0, 0}, {300, 100}, {50, 50});
   c->sprite = "Sprites/gem";
-  Image* d = Make(*canvas, "D", {0, 0}, {400, 100}, {50, 50});
+  Image* d = Make(*canvas, "D", {0, 0}, {325, 100}, {50, 50});  // over the gem
   d->sprite = "Sprites/coin";
   Build();
   ASSERT_EQ(list.commands.size(), 3u) << "coin coin | gem | coin";
@@ -240,9 +288,142 @@ TEST_F(UiDrawTest, BatchesMergeWhileTextureAndClipStayTheSame) {
   MakeText(*hud, "连接 ok", {300, 600}, {400, 100});
   Make(*hud, "Badge", {0, 0}, {300, 500}, {50, 50});
   Build();
-  ASSERT_EQ(list.commands.size(), 4u);
+  ASSERT_EQ(list.commands.size(), 4u) << "a canvas is batched on its own";
   EXPECT_TRUE(list.commands[3].alphaTexture);
   EXPECT_EQ(list.commands[3].indexCount, (2 + 4) * 6u) << "panel, 4 glyphs, badge";
+}
+
+TEST_F(UiDrawTest, GraphicsThatDoNotOverlapShareBatchesAndOverlapsKeepTheirOrder) {
+  // kind: a sprite path, "" plain, "T" text.
+  struct Item {
+    std::string kind;
+    Vector2 centre, size;
+    bool masked = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> items;
+    std::size_t commands;
+  };
+  const std::string coin = "Sprites/coin", gem = "Sprites/gem";
+  const std::vector<Case> cases = {
+      {"overlapping different textures keep their order",
+       {{coin, {100, 100}, {50, 50}}, {gem, {110, 110}, {50, 50}}, {coin, {120, 120}, {50, 50}}},
+       3},
+      {"apart, the same textures share one command",
+       {{coin, {100, 100}, {50, 50}},
+        {gem, {250, 100}, {50, 50}},
+        {coin, {400, 100}, {50, 50}},
+        {gem, {550, 100}, {50, 50}}},
+       2},
+      {"icons and their labels in rows",
+       {{coin, {100, 100}, {50, 50}},
+        {"T", {250, 100}, {200, 50}},
+        {coin, {100, 200}, {50, 50}},
+        {"T", {250, 200}, {200, 50}},
+        {coin, {100, 300}, {50, 50}},
+        {"T", {250, 300}, {200, 50}}},
+       2},
+      {"text over an image over text",
+       {{"T", {300, 300}, {200, 60}}, {gem, {300, 300}, {200, 60}}, {"T", {300, 300}, {200, 60}}},
+       3},
+      {"a label beside an icon on a panel joins the panel",
+       {{"", {300, 300}, {300, 100}}, {coin, {200, 300}, {50, 50}}, {"T", {350, 300}, {150, 50}}},
+       2},
+      {"the same texture above and beside another stays one layer",
+       {{coin, {200, 200}, {200, 200}}, {gem, {150, 150}, {50, 50}}, {coin, {250, 250}, {50, 50}}},
+       2},
+      // Masked items come first: they sit under the mask, which is before the others in the hierarchy.
+      {"a clip change is respected",
+       {{coin, {100, 100}, {50, 50}, true}, {coin, {150, 150}, {50, 50}, true}, {coin, {500, 100}, {50, 50}}},
+       2},
+      {"an unclipped texture over a clipped one stays over it",
+       {{coin, {100, 100}, {100, 100}, true},
+        {coin, {300, 100}, {100, 100}, true},
+        {coin, {150, 100}, {100, 100}}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas* canvas = MakeCanvas("Canvas");
+    // The mask is the bottom-left quarter and draws nothing itself.
+    Image* view = Make(*canvas, "View", {0, 0}, {180, 320}, {360, 640});
+    view->sceneObject().AddComponent<RectMask2D>();
+    view->color.a = 0;
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      const Item& it = c.items[i];
+      Component& parent = it.masked ? static_cast<Component&>(*view) : *canvas;
+      const Vector2 at = it.masked ? Vector2{it.centre.x - 180, it.centre.y - 320} : it.centre;
+      Graphic* g = nullptr;
+      if (it.kind == "T") {
+        Text* t = MakeText(parent, "Ab 12", at, it.size);
+        t->fontSize = 40;
+        g = t;
+      } else {
+        Image* img = Make(parent, "Item", it.masked ? Vector2{0.5f, 0.5f} : Vector2{0, 0}, at, it.size);
+        img->sprite = it.kind;
+        g = img;
+      }
+      g->color = {static_cast<float>(i + 1) / 255.0f, 1, 1, 1};
+    }
+    Build();
+    EXPECT_EQ(list.commands.size(), c.commands);
+    ExpectHierarchyOrderAtEveryPoint();
+    SceneObject::DestroyImmediate(&canvas->sceneObject());
+  }
+}
+
+TEST_F(UiDrawTest, ABusyScreenKeepsItsPictureWithFewerBatches) {
+  // A rank board (panel, medal, name, score per row), a coin bar, a button column with badges, and a
+  // masked list of icons over a plain backdrop.
+  Canvas* canvas = MakeCanvas("Canvas");
+  std::vector<Graphic*> order;
+  auto image = [&](Component& parent, Vector2 anchor, Vector2 centre, Vector2 size,
+                   const std::string& sprite) {
+    Image* img = Make(parent, "Image", anchor, centre, size);
+    img->sprite = sprite;
+    order.push_back(img);
+    return img;
+  };
+  auto text = [&](Component& parent, const std::string& s, Vector2 centre, Vector2 size) {
+    order.push_back(MakeText(parent, s, centre, size, 28));
+  };
+  for (int row = 0; row < 8; ++row) {
+    const float y = 1200 - 50 * static_cast<float>(row);
+    image(*canvas, {0, 0}, {170, y}, {300, 44}, "");
+    image(*canvas, {0, 0}, {45, y}, {40, 40}, row < 3 ? "Sprites/medal" : "Sprites/rank");
+    text(*canvas, "Rider " + std::to_string(row), {160, y}, {160, 40});
+    text(*canvas, std::to_string(100 - row), {290, y}, {60, 40});
+  }
+  image(*canvas, {0, 0}, {560, 1220}, {260, 60}, "Sprites/bar");
+  image(*canvas, {0, 0}, {460, 1220}, {56, 56}, "Sprites/coin");
+  text(*canvas, "12345", {580, 1220}, {180, 50});
+  for (int b = 0; b < 4; ++b) {
+    const float y = 900 - 130 * static_cast<float>(b);
+    image(*canvas, {0, 0}, {640, y}, {110, 110}, "Sprites/button");
+    image(*canvas, {0, 0}, {640, y}, {60, 60}, b % 2 ? "Sprites/shop" : "Sprites/pause");
+    image(*canvas, {0, 0}, {680, y + 40}, {36, 36}, "");
+    text(*canvas, std::to_string(b + 1), {680, y + 40}, {36, 36});
+  }
+  Image* view = image(*canvas, {0, 0}, {300, 400}, {500, 300}, "");
+  view->sceneObject().AddComponent<RectMask2D>();
+  for (int k = 0; k < 12; ++k) {
+    const float x = -240 + 90 * static_cast<float>(k);  // some run out of the view
+    image(*view, {0.5f, 0.5f}, {x, 40}, {80, 80}, k % 3 ? "Sprites/coin" : "Sprites/gem");
+    text(*view, "x" + std::to_string(k), {x + 200, -60}, {80, 40});
+  }
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i]->color = {static_cast<float>(i + 1) / 255.0f, 1, 1, 1};
+  ASSERT_LT(order.size(), 255u);
+
+  Build(720, 1280);
+  ExpectHierarchyOrderAtEveryPoint();
+  // One command per texture and layer: panels, labels, bar, buttons, the masked backdrop and its labels
+  // below; medals, rank icons, the coin, the bar's label, button icons (2) and masked icons (2) above
+  // them; the badges and their digits on top. In hierarchy order it takes 37.
+  EXPECT_EQ(list.commands.size(), 4u + 8u + 1u);
+  Build(1280, 720);  // most of the board off screen
+  ExpectHierarchyOrderAtEveryPoint();
 }
 
 TEST_F(UiDrawTest, CanvasesDrawBottomFirstAndParentsBeforeChildren) {
@@ -363,7 +544,8 @@ TEST_F(UiDrawTest, AListThatShrinksAndGrowsBackKeepsItsSpritePathsBuffers) {
   Canvas* canvas = MakeCanvas("Canvas");
   std::vector<Image*> items;
   for (int i = 0; i < 6; ++i) {
-    items.push_back(Make(*canvas, "Item", {0, 0}, {50.0f + 30 * static_cast<float>(i), 100}, {20, 20}));
+    // Overlapping, so the two sprites cannot share batches.
+    items.push_back(Make(*canvas, "Item", {0, 0}, {50.0f + 10 * static_cast<float>(i), 100}, {20, 20}));
     items.back()->sprite = "Sprites/Shop/a-rather-long-sprite-path-" + std::to_string(i % 2);
   }
   Build();
