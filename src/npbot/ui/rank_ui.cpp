@@ -26,7 +26,7 @@ void RankUI::OnFirstFrame() {
   // A race holds the player and at most a handful of bots: the ranking never grows its storage mid-ride.
   ranking_.reserve(16);
   UpdateRank();
-  PrepareNames();
+  StartRoutine(PrepareNames());
   // Notices overlap while bots come and go in a burst: made now, not in the frame someone joins.
   if (KodoExtension::PoolObjects* pool = KodoExtension::PoolObjects::Ins())
     if (const ConnectText* tmpl = connectText.Get()) pool->Prepare(tmpl, 4);
@@ -43,11 +43,11 @@ int OnScreenPixels(const engine::ui::Text& text, const engine::ui::Canvas* canva
 
 // Every name a bot may take, in the rows' and the notices' sizes: a bot joining mid-race then shows
 // glyphs the font already holds.
-void RankUI::PrepareNames() {
+engine::Routine RankUI::PrepareNames() {
   const ParkourBotManager* manager = ParkourBotManager::Ins();
   const NameDatas* names = manager ? manager->nameDatas.Get() : nullptr;
   engine::ui::Font& font = engine::ui::Font::Default();
-  if (!font.loaded()) return;
+  if (!font.loaded()) co_return;
   const engine::ui::RectTransform* board = engine::ui::RectTransform::Of(sceneObject());
   const engine::ui::Canvas* canvas = board ? board->rootCanvas() : nullptr;
   std::size_t longest = 0;
@@ -83,11 +83,25 @@ void RankUI::PrepareNames() {
       }
     }
   };
+  // A few names a frame: rasterising them all at once held up the race's first frame.
+  constexpr int kNamesPerFrame = 4;
+  int done = 0;
+  // The manager and its names are looked up afresh after each pause: either may be gone by then.
+  auto namesNow = [] {
+    const ParkourBotManager* m = ParkourBotManager::Ins();
+    return m ? m->nameDatas.Get() : nullptr;
+  };
   for (const int px : sizes) {
     prepare("0123456789. 连接断线", px);
-    if (names)
-      for (const std::string& n : names->Names) prepare(n, px);
-    if (const ProfileData* player = manager ? manager->playerProfile() : nullptr) prepare(player->Name, px);
+    for (std::size_t k = 0; names && k < names->Names.size(); ++k) {
+      prepare(names->Names[k], px);
+      if (++done % kNamesPerFrame == 0) {
+        co_await engine::NextFrame();
+        names = namesNow();
+      }
+    }
+    const ParkourBotManager* now = ParkourBotManager::Ins();
+    if (const ProfileData* player = now ? now->playerProfile() : nullptr) prepare(player->Name, px);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/type_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "kodo/common/delay_caller.h"
 #include "npbot/common/profile_data.h"
 #include "npbot/ui/connect_text.h"
@@ -25,7 +26,7 @@ class RankUI : public engine::Component {
 
   /// Shows the manager's ranking now (an empty board without a manager).
   void UpdateRank();
-  void PrepareNames();
+  engine::Routine PrepareNames();
   /// A notice for `name`, green when `connect`, red otherwise. Dropped while the board is hidden.
   void PushNotification(const std::string& name, bool connect);
 
